@@ -1,0 +1,81 @@
+#pragma once
+// A generic page: drawing items in thousandths of an inch from the page's top-left corner.
+// Every output (screen, printer, PDF, Windows metafile) draws the same list.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QImage>
+
+namespace vx::platform {
+
+struct Font {
+    std::string face = "Arial";  // asked for by name; fontconfig supplies a substitute
+    int pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class Align : std::uint8_t { Left, Right, Center };
+
+// Colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+inline constexpr Rgb kBlack = 0x000000;
+inline constexpr Rgb kWhite = 0xFFFFFF;
+
+// Text whose baseline-independent top-left is (x, y). With a width, the text is aligned
+// inside [x, x + width]; without one (width 0) it starts at x.
+struct TextItem {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string text;  // UTF-8
+    Font font;
+    Align align = Align::Left;
+    Rgb color = kBlack;
+};
+
+struct LineItem {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int penWidth = 10;  // thousandths of an inch
+    Rgb color = kBlack;
+};
+
+// An open or closed chain of straight segments (coil windings, dimension arrows).
+struct PolylineItem {
+    std::vector<std::pair<int, int>> points;
+    int penWidth = 10;
+    Rgb color = kBlack;
+};
+
+struct BoxItem {
+    int x = 0, y = 0, width = 0, height = 0;
+    int penWidth = 10;
+    Rgb color = kBlack;
+    bool filled = false;
+    Rgb fill = kWhite;
+};
+
+// A group frame with its caption set into the top edge.
+struct FrameItem {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string caption;
+    Font font;
+    int penWidth = 10;
+};
+
+// A raster picture scaled into its box.
+struct PictureItem {
+    int x = 0, y = 0, width = 0, height = 0;
+    QImage image;
+};
+
+using PageItem = std::variant<TextItem, LineItem, PolylineItem, BoxItem, FrameItem, PictureItem>;
+
+struct Page {
+    int width = 8000;    // the metafile window: 8 by 11.69 inches
+    int height = 11690;
+    std::vector<PageItem> items;
+};
+
+}  // namespace vx::platform

@@ -1,0 +1,10 @@
+#include "shell/ProgramState.h"
+
+namespace vx::shell {
+
+ProgramState& programState() {
+    static ProgramState state;
+    return state;
+}
+
+}  // namespace vx::shell
