@@ -1,0 +1,89 @@
+#include "windows/Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vx::windows {
+
+namespace {
+DialogScript* g_script = nullptr;
+
+QString withLineBreaks(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return out;
+}
+}  // namespace
+
+DialogScript::DialogScript() : previous_(g_script) { g_script = this; }
+DialogScript::~DialogScript() { g_script = previous_; }
+DialogScript* DialogScript::current() { return g_script; }
+
+QStringList DialogScript::messages() const {
+    QStringList out;
+    for (const auto& p : prompts_) {
+        if (p.kind != Prompt::Kind::OpenFile) out << p.text;
+    }
+    return out;
+}
+
+void showMessage(QWidget* parent, const QString& text, const QString& caption) {
+    if (auto* script = DialogScript::current()) {
+        Prompt prompt{Prompt::Kind::Message, withLineBreaks(text), caption};
+        script->prompts_.push_back(prompt);
+        if (!script->answers_.empty() && script->answers_.front() == Answer::Ok) {
+            script->answers_.pop_front();
+        } else {
+            script->unexpected_.push_back(prompt);
+        }
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, withLineBreaks(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Answer askQuestion(QWidget* parent, const QString& text, const QString& caption, Buttons buttons) {
+    if (auto* script = DialogScript::current()) {
+        Prompt prompt{Prompt::Kind::Question, withLineBreaks(text), caption};
+        script->prompts_.push_back(prompt);
+        if (script->answers_.empty()) {
+            script->unexpected_.push_back(prompt);
+            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        }
+        Answer a = script->answers_.front();
+        script->answers_.pop_front();
+        return a;
+    }
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    if (buttons == Buttons::YesNo) set = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == Buttons::YesNoCancel) set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), set, parent);
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Ok: return Answer::Ok;
+        default: return Answer::Cancel;
+    }
+}
+
+std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& title, const QString& filterName,
+                                        const QString& pattern, const QString& proposed) {
+    if (auto* script = DialogScript::current()) {
+        Prompt prompt{Prompt::Kind::OpenFile, proposed, title};
+        script->prompts_.push_back(prompt);
+        if (script->files_.empty()) {
+            script->unexpected_.push_back(prompt);
+            return std::nullopt;
+        }
+        auto file = script->files_.front();
+        script->files_.pop_front();
+        return file;
+    }
+    QString chosen = QFileDialog::getOpenFileName(parent, title, proposed,
+                                                  QStringLiteral("%1 (%2)").arg(filterName, pattern));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace vx::windows

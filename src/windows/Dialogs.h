@@ -1,0 +1,64 @@
+#pragma once
+// Every modal prompt of the program goes through here, so that a test can answer it.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vx::windows {
+
+enum class Answer { Ok, Yes, No, Cancel };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+
+struct Prompt {
+    enum class Kind { Message, Question, OpenFile } kind;
+    QString text;     // message text with '|' already turned into line breaks
+    QString caption;  // window title
+};
+
+// Message box with one OK button and no icon; a '|' in the text starts a new line.
+void showMessage(QWidget* parent, const QString& text, const QString& caption);
+// The same with the given buttons; returns the button pressed (Cancel when closed).
+Answer askQuestion(QWidget* parent, const QString& text, const QString& caption, Buttons buttons);
+// The system's open-file dialog; the chosen file's full path, or nullopt when cancelled.
+std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& title, const QString& filterName,
+                                        const QString& pattern, const QString& proposed);
+
+// Test seam: while a script is installed, no dialog is shown. Each prompt is recorded and
+// takes the next scripted answer; a prompt with no answer left is recorded as unexpected
+// and answered Cancel (or OK for a message box).
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    void answer(Answer a) { answers_.push_back(a); }
+    void chooseFile(const QString& path) { files_.push_back(path); }
+    void cancelFile() { files_.push_back(std::nullopt); }
+
+    const std::vector<Prompt>& prompts() const { return prompts_; }
+    const std::vector<Prompt>& unexpected() const { return unexpected_; }
+    QStringList messages() const;  // texts of the message boxes shown, in order
+    void clear() { prompts_.clear(); unexpected_.clear(); }
+
+    static DialogScript* current();
+
+private:
+    friend void showMessage(QWidget*, const QString&, const QString&);
+    friend Answer askQuestion(QWidget*, const QString&, const QString&, Buttons);
+    friend std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&,
+                                                   const QString&);
+    std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> files_;
+    std::vector<Prompt> prompts_;
+    std::vector<Prompt> unexpected_;
+    DialogScript* previous_ = nullptr;
+};
+
+}  // namespace vx::windows
