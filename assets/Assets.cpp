@@ -1,0 +1,4 @@
+// The resources live in this library; linking it brings them into the program.
+namespace vx {
+int assetsLinked() { return 1; }
+}  // namespace vx
