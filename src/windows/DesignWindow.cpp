@@ -41,9 +41,11 @@ constexpr int kRowHeight = 10;
 constexpr int kFieldHeight = 9;
 constexpr int kHeadingHeight = 12;
 
+// Disabled controls keep the style's grey, so that they look disabled.
 void setTextColour(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
     QPalette palette = widget->palette();
-    palette.setColor(role, colour);
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
     widget->setPalette(palette);
 }
 
