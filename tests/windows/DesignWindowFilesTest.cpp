@@ -246,6 +246,18 @@ TEST_F(DesignWindowFilesTest, CancelledOpenDialogWithoutEditsReloadsTheFile) {
     EXPECT_EQ(shown(Field::F), "7.100");
 }
 
+TEST_F(DesignWindowFilesTest, TypedSourceWireLengthIsSavedUntilTheNextRecalculationReplacesIt) {
+    auto& w = open(UnitSystem::Imperial);
+    enterFirstExample();
+    const int before = w.recalculationCount();
+    enter(Field::SCWL, "20");
+    EXPECT_EQ(w.recalculationCount(), before);
+    EXPECT_EQ(shown(Field::SCWL), "20.00");
+    press(ButtonId::Save);
+    EXPECT_NE(readFile(workDir() / "726.ini").find("\r\nSCWL=20\r\n"), std::string::npos);
+    EXPECT_EQ(shown(Field::SCWL), "23.89");  // the load's recalculation replaced it
+}
+
 TEST_F(DesignWindowFilesTest, LoadedFactorBelowOneIsGuarded) {
     vx::Record r;
     r.set(Field::FAC, *vx::Decimal::fromText("0.5"));
