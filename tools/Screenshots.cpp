@@ -6,13 +6,19 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <functional>
 
+#include "calc/Calc.h"
+#include "calc/Record.h"
+#include "files/DesignFile.h"
 #include "shell/UserFile.h"
 #include "windows/AboutWindow.h"
+#include "windows/DesignWindow.h"
+#include "windows/Dialogs.h"
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
@@ -46,9 +52,16 @@ QImage withTitleBar(QWidget& window) {
     return image;
 }
 
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 void shoot(const QString& name, QWidget& window) {
     window.show();
-    QApplication::processEvents();
+    settle();
     const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
     if (!withTitleBar(window).save(path, "PNG")) {
         std::fprintf(stderr, "vx-screenshots: cannot write %s\n", qPrintable(path));
@@ -57,6 +70,46 @@ void shoot(const QString& name, QWidget& window) {
         std::printf("%s\n", qPrintable(path));
     }
     window.hide();
+}
+
+// The first worked example, in the window's own units, saved as a design file.
+bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+    const bool metric = units == vx::UnitSystem::Metric;
+    const std::pair<vx::Field, const char*> entries[] = {
+        {vx::Field::F, "7.1"},
+        {vx::Field::CD, metric ? "50.8" : "2"},
+        {vx::Field::LD, "6"},
+        {vx::Field::WD, metric ? "1.016" : "0.04"},
+        {vx::Field::SP, metric ? "1.016" : "0.04"},
+        {vx::Field::CCD, metric ? "38.1" : "1.5"},
+    };
+    vx::Record record;
+    for (const auto& [field, text] : entries) record.set(field, *vx::Decimal::fromText(text));
+    const vx::Status status = vx::files::saveDesign(path.toStdString(), record, metric ? 1 : 0);
+    if (!status.isOk()) std::fprintf(stderr, "vx-screenshots: %s\n", status.reason().c_str());
+    return status.isOk();
+}
+
+// Opens the design window on the example through the open dialog, as a user would.
+void shootDesign(const QString& name, vx::UnitSystem units, const QString& folder, bool help) {
+    const QString file = QDir(folder).filePath(units == vx::UnitSystem::Metric ? QStringLiteral("M-example.ini")
+                                                                               : QStringLiteral("example.ini"));
+    if (!writeFirstExample(file, units)) {
+        ++g_failures;
+        return;
+    }
+    vx::windows::DialogScript dialogs;
+    dialogs.chooseFile(file);
+    vx::windows::DesignWindow window(nullptr, units);
+    window.show();
+    settle();
+    if (help) window.tabs()->setCurrentIndex(window.tabs()->count() - 1);
+    shoot(name, window);
+    for (const auto& prompt : dialogs.unexpected()) {
+        std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
+                     qPrintable(prompt.text));
+        ++g_failures;
+    }
 }
 
 }  // namespace
@@ -86,6 +139,9 @@ int main(int argc, char** argv) {
         vx::windows::MainMenu menu;
         shoot(QStringLiteral("main-menu"), menu);
     }
+    shootDesign(QStringLiteral("design-imperial"), vx::UnitSystem::Imperial, work.path(), false);
+    shootDesign(QStringLiteral("design-metric"), vx::UnitSystem::Metric, work.path(), false);
+    shootDesign(QStringLiteral("design-help"), vx::UnitSystem::Imperial, work.path(), true);
     {
         vx::windows::PicturesWindow window;
         shoot(QStringLiteral("pictures"), window);

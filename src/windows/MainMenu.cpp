@@ -10,13 +10,10 @@
 #include <QScreen>
 
 #include "windows/AboutWindow.h"
+#include "windows/DesignWindow.h"
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
 #include "windows/UserBrowse.h"
-#if __has_include("windows/DesignWindow.h")
-#include "windows/DesignWindow.h"
-#define VX_HAVE_DESIGN_WINDOW 1
-#endif
 
 namespace vx::windows {
 
@@ -58,15 +55,6 @@ QLabel* textAt(QWidget* parent, const MenuUnits& du, const QRect& r, const QStri
     return label;
 }
 
-void runDesign(QWidget* parent, bool metric) {
-#ifdef VX_HAVE_DESIGN_WINDOW
-    runDesignWindow(parent, metric ? vx::UnitSystem::Metric : vx::UnitSystem::Imperial);
-#else
-    (void)parent;
-    (void)metric;
-#endif
-}
-
 }  // namespace
 
 MainMenu::MainMenu(QWidget* parent) : QMainWindow(parent) {
@@ -89,8 +77,8 @@ void MainMenu::buildMenuBar() {
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
 
     connect(shutdown_, &QAction::triggered, this, &QWidget::close);
-    connect(imperial_, &QAction::triggered, this, [this] { runDesign(this, false); });
-    connect(metric_, &QAction::triggered, this, [this] { runDesign(this, true); });
+    connect(imperial_, &QAction::triggered, this, [this] { runDesignWindow(this, vx::UnitSystem::Imperial); });
+    connect(metric_, &QAction::triggered, this, [this] { runDesignWindow(this, vx::UnitSystem::Metric); });
     connect(pictures_, &QAction::triggered, this, [this] { pictures(this); });
     connect(profiles_, &QAction::triggered, this, [this] { VX1Browse(this); });
     connect(about_, &QAction::triggered, this, [this] { AboutVX(this); });
