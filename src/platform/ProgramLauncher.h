@@ -18,7 +18,8 @@ struct LaunchOutcome {
 };
 
 // Called once per start: when the program could not be started, or when it has ended. While a Qt
-// application runs, the call is queued to its event loop; without one it comes from another thread.
+// application runs, the call is queued to its event loop (a window that may close first should
+// capture a QPointer to itself); without one it comes from another thread.
 using LaunchHandler = std::function<void(const LaunchOutcome&)>;
 
 // What a window shows when a hand-off failed.
