@@ -39,6 +39,8 @@ QIcon programIcon();
 
 // One of the program's drawings (":/name.svg"), scaled to fill the widget and cut at its edges.
 class PictureBox : public QWidget {
+    Q_OBJECT
+
 public:
     PictureBox(const QString& resource, QWidget* parent);
     ~PictureBox() override;

@@ -4,10 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#if __has_include("shell/Settings.h")
 #include "shell/Settings.h"
-#define VX_HAVE_SETTINGS 1
-#endif
 #include "windows/MenuLayout.h"
 
 namespace vx::windows {
@@ -53,11 +50,7 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QDialog(parent) {
         pic->setToolTip(QString::fromUtf8(p.name));
     }
 
-#ifdef VX_HAVE_SETTINGS
     const QString address = QString::fromStdString(vx::shell::setting(vx::shell::Setting::ContactAddress));
-#else
-    const QString address = QStringLiteral("pictures@vx-antenna.example");
-#endif
     invitation_ = new QLabel(this);
     invitation_->setGeometry(du.rect(276, 10, 131, 56));
     invitation_->setWordWrap(true);
