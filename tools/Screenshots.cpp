@@ -92,8 +92,8 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
 
 // Opens the design window on the example through the open dialog, as a user would.
 void shootDesign(const QString& name, vx::UnitSystem units, const QString& folder, bool help) {
-    const QString file = QDir(folder).filePath(units == vx::UnitSystem::Metric ? QStringLiteral("M-example.ini")
-                                                                               : QStringLiteral("example.ini"));
+    const QString file = QDir(folder).filePath(
+        units == vx::UnitSystem::Metric ? QStringLiteral("M-example.ini") : QStringLiteral("example.ini"));
     if (!writeFirstExample(file, units)) {
         ++g_failures;
         return;
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vx-screenshots: %s\n", error.message.c_str());
             return 1;
         }
-        for (const char* name : {"Walter Brenner DL4WB", "anna kovacs HA5AK", "Joe Miller W1JM"}) file->insert(name);
+        for (const char* name : {"Walter Brenner DL4WB", "anna kovacs HA5AK", "Joe Miller W1JM"})
+            file->insert(name);
         vx::windows::UserBrowse window;
         shoot(QStringLiteral("designer-profiles"), window);
     }

@@ -10,7 +10,7 @@ namespace vx::windows {
 
 namespace {
 
-QLabel* block(QWidget* parent, const MenuUnits& du, int x, int y, int w, int h, const QString& text) {
+QLabel* block(QWidget* parent, const DialogUnits& du, int x, int y, int w, int h, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(du.rect(x, y, w, h));
     label->setWordWrap(true);
@@ -25,8 +25,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About this programme V 5.081"));
     setWindowIcon(QIcon(QStringLiteral(":/VX_logo_small.svg")));
     setFont(namedFont(QStringLiteral("Arial"), 8));
-    const MenuUnits du(font());
-    setFixedSize(du.size(187, 94));
+    const DialogUnits du(font());
+    setFixedSize(sizeIn(du, 187, 94));
 
     // Two blocks that read as one text.
     first_ = block(this, du, 4, 4, 179, 42,

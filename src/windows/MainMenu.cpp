@@ -45,7 +45,7 @@ const char* const kBiography =
     "program, which turn a frequency and a few sizes into a design you can build. He still builds and "
     "tests every new variant himself, and the results that users send in go back into the formulas.";
 
-QLabel* textAt(QWidget* parent, const MenuUnits& du, const QRect& r, const QString& name) {
+QLabel* textAt(QWidget* parent, const DialogUnits& du, const QRect& r, const QString& name) {
     auto* label = new QLabel(parent);
     label->setGeometry(du.rect(r.x(), r.y(), r.width(), r.height()));
     label->setWordWrap(true);
@@ -77,7 +77,8 @@ void MainMenu::buildMenuBar() {
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
 
     connect(shutdown_, &QAction::triggered, this, &QWidget::close);
-    connect(imperial_, &QAction::triggered, this, [this] { runDesignWindow(this, vx::UnitSystem::Imperial); });
+    connect(imperial_, &QAction::triggered, this,
+            [this] { runDesignWindow(this, vx::UnitSystem::Imperial); });
     connect(metric_, &QAction::triggered, this, [this] { runDesignWindow(this, vx::UnitSystem::Metric); });
     connect(pictures_, &QAction::triggered, this, [this] { pictures(this); });
     connect(profiles_, &QAction::triggered, this, [this] { VX1Browse(this); });
@@ -86,8 +87,8 @@ void MainMenu::buildMenuBar() {
 
 void MainMenu::buildPage() {
     auto* page = new QWidget(this);
-    const MenuUnits du(font());
-    page->setFixedSize(du.size(527, 319));
+    const DialogUnits du(font());
+    page->setFixedSize(sizeIn(du, 527, 319));
     setCentralWidget(page);
 
     auto* banner = new PictureBox(QStringLiteral(":/banner.svg"), page);

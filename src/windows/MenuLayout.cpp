@@ -1,6 +1,5 @@
 #include "windows/MenuLayout.h"
 
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QIcon>
 #include <QPainter>
@@ -8,25 +7,6 @@
 #include <cmath>
 
 namespace vx::windows {
-
-MenuUnits::MenuUnits(const QFont& font) {
-    QFontMetricsF metrics(font);
-    // The average width as the system measures it: the 52 letters, halved and rounded.
-    const double letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    averageCharWidth_ = std::floor((std::round(letters) / 26.0 + 1.0) / 2.0);
-    charHeight_ = std::ceil(metrics.height());
-    if (averageCharWidth_ < 1) averageCharWidth_ = 1;
-    if (charHeight_ < 1) charHeight_ = 1;
-}
-
-int MenuUnits::x(int units) const { return static_cast<int>(std::lround(units * averageCharWidth_ / 4.0)); }
-int MenuUnits::y(int units) const { return static_cast<int>(std::lround(units * charHeight_ / 8.0)); }
-
-QRect MenuUnits::rect(int x0, int y0, int width, int height) const {
-    const int left = x(x0), top = y(y0);
-    return QRect(left, top, x(x0 + width) - left, y(y0 + height) - top);
-}
 
 QFont namedFont(const QString& family, int pointSize, bool bold) {
     QFont font(family, pointSize);
@@ -40,14 +20,18 @@ void installFontSubstitutes() {
     QFont::insertSubstitution(QStringLiteral("Arial Rounded MT Bold"), QStringLiteral("Comfortaa"));
 }
 
-QIcon programIcon() { return QIcon(QStringLiteral(":/vx.svg")); }
+QIcon programIcon() {
+    return QIcon(QStringLiteral(":/vx.svg"));
+}
 
 PictureBox::PictureBox(const QString& resource, QWidget* parent)
     : QWidget(parent), resource_(resource), renderer_(std::make_unique<QSvgRenderer>(resource)) {}
 
 PictureBox::~PictureBox() = default;
 
-bool PictureBox::isValid() const { return renderer_->isValid(); }
+bool PictureBox::isValid() const {
+    return renderer_->isValid();
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -59,11 +43,11 @@ void PictureBox::paintEvent(QPaintEvent*) {
     // Fill the box keeping the drawing's proportions; what sticks out is cut off evenly.
     const double scale = std::max(width() / own.width(), height() / own.height());
     const QSizeF drawn = own * scale;
-    renderer_->render(&painter, QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2),
-                                       drawn));
+    renderer_->render(&painter,
+                      QRectF(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn));
 }
 
-PictureBox* framedPicture(QWidget* parent, const MenuUnits& du, const QRect& frame, const QRect& picture,
+PictureBox* framedPicture(QWidget* parent, const DialogUnits& du, const QRect& frame, const QRect& picture,
                           const QString& resource, const QString& accessibleName) {
     auto* box = new QFrame(parent);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,7 +1,7 @@
 #pragma once
-// What the main menu, the pictures, the about and the profile windows share: placing controls
-// in dialog units of the window's font, the pictures the program carries, and the font faces
-// the windows ask for by name.
+// What the main menu, the pictures, the about and the profile windows share: sizes in dialog
+// units (DialogUnits, as the design window places its controls), the pictures the program
+// carries, and the font faces the windows ask for by name.
 
 #include <QFont>
 #include <QRect>
@@ -9,23 +9,16 @@
 #include <QWidget>
 #include <memory>
 
+#include "windows/DesignLayout.h"
+
 class QSvgRenderer;
 
 namespace vx::windows {
 
-// Dialog units of a font: x * average character width / 4, y * character height / 8.
-class MenuUnits {
-public:
-    explicit MenuUnits(const QFont& font);
-    int x(int units) const;
-    int y(int units) const;
-    QRect rect(int x, int y, int width, int height) const;
-    QSize size(int width, int height) const { return {x(width), y(height)}; }
-
-private:
-    double averageCharWidth_;
-    double charHeight_;
-};
+// The size of a window or page given in dialog units.
+inline QSize sizeIn(const DialogUnits& du, int width, int height) {
+    return {du.x(width), du.y(height)};
+}
 
 // The face a window asks for, by name, at the given size.
 QFont namedFont(const QString& family, int pointSize, bool bold = false);
@@ -57,7 +50,7 @@ private:
 
 // A sunken frame with a picture inside: the frame and the picture placed separately, as the
 // windows give both.
-PictureBox* framedPicture(QWidget* parent, const MenuUnits& du, const QRect& frame, const QRect& picture,
+PictureBox* framedPicture(QWidget* parent, const DialogUnits& du, const QRect& frame, const QRect& picture,
                           const QString& resource, const QString& accessibleName);
 
 }  // namespace vx::windows

@@ -36,8 +36,8 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QDialog(parent) {
     // No close box: the "Close" button is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(namedFont(QStringLiteral("Arial"), 8));
-    const MenuUnits du(font());
-    setFixedSize(du.size(529, 312));
+    const DialogUnits du(font());
+    setFixedSize(sizeIn(du, 529, 312));
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -60,7 +60,7 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QDialog(parent) {
     invitation_->setText(
         QStringLiteral("These pictures show what is being achieved around the world with VX antennas, and "
                        "they speak for themselves. Would you like yours shown here? E-mail a clear "
-                       "picture of it to %1")
+                       "picture of it to:\n%1")
             .arg(address));
 
     close_ = new QPushButton(QStringLiteral("Close"), this);

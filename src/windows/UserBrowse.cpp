@@ -72,8 +72,8 @@ void UserBrowse::buildWindow() {
     setWindowTitle(QStringLiteral("Browse the User File"));
     setWindowIcon(programIcon());
     setFont(namedFont(QStringLiteral("MS Sans Serif"), 8));
-    const MenuUnits du(font());
-    setFixedSize(du.size(257, 91));
+    const DialogUnits du(font());
+    setFixedSize(sizeIn(du, 257, 91));
 
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(du.rect(4, 4, 249, 83));
@@ -232,7 +232,8 @@ void UserBrowse::abandonEdit() {
     finishEdit();
     if (wasNew) {
         list_->removeRow(row);
-        if (!rows_.empty()) list_->setCurrentCell(std::clamp(row - 1, 0, static_cast<int>(rows_.size()) - 1), 0);
+        if (!rows_.empty())
+            list_->setCurrentCell(std::clamp(row - 1, 0, static_cast<int>(rows_.size()) - 1), 0);
     }
 }
 
@@ -255,9 +256,10 @@ bool UserBrowse::storeRow(Move move) {
         }
         if (error) {
             if (error.kind == vx::shell::UserFileError::Kind::DuplicateKey) {
-                showMessage(this, QString::fromStdString(error.message),
-                            QString::fromUtf8(vx::shell::kDuplicateKeyCaption.data(),
-                                              static_cast<qsizetype>(vx::shell::kDuplicateKeyCaption.size())));
+                showMessage(
+                    this, QString::fromStdString(error.message),
+                    QString::fromUtf8(vx::shell::kDuplicateKeyCaption.data(),
+                                      static_cast<qsizetype>(vx::shell::kDuplicateKeyCaption.size())));
             } else {
                 fileError(error);
             }
@@ -266,9 +268,11 @@ bool UserBrowse::storeRow(Move move) {
         }
         finishEdit();
         reload(id, row);
-        const auto found = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+        const auto found =
+            std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
         listed = found != rows_.end();
-        position = listed ? static_cast<int>(found - rows_.begin()) : std::min(row, static_cast<int>(rows_.size()));
+        position =
+            listed ? static_cast<int>(found - rows_.begin()) : std::min(row, static_cast<int>(rows_.size()));
     }
     int target = -1;
     if (move == Move::Next) target = listed ? position + 1 : position;
@@ -301,9 +305,14 @@ bool UserBrowse::editKey(QKeyEvent* key) {
                 return true;
             }
             switch (askQuestion(this, kSaveRecordText, kSaveRecordCaption, Buttons::YesNoCancel)) {
-                case Answer::Yes: storeRow(Move::None); break;
-                case Answer::No: abandonEdit(); break;
-                default: break;
+                case Answer::Yes:
+                    storeRow(Move::None);
+                    break;
+                case Answer::No:
+                    abandonEdit();
+                    break;
+                default:
+                    break;
             }
             return true;
         default:
@@ -342,8 +351,11 @@ void UserBrowse::reject() {
                 case Answer::Yes:
                     if (!storeRow(Move::None)) return;
                     break;
-                case Answer::No: abandonEdit(); break;
-                default: return;
+                case Answer::No:
+                    abandonEdit();
+                    break;
+                default:
+                    return;
             }
         }
     }

@@ -18,7 +18,7 @@ class AboutTest : public vx::testing::GuiFixture {};
 
 TEST_F(AboutTest, WindowAsDescribed) {
     AboutWindow w;
-    const vx::windows::MenuUnits du(w.font());
+    const vx::windows::DialogUnits du(w.font());
     EXPECT_EQ(w.windowTitle(), "About this programme V 5.081");
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_EQ(w.firstText()->geometry(), du.rect(4, 4, 179, 42));
