@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -116,7 +117,12 @@ TEST_F(MainMenuTest, EachItemRunsItsWindowAndTheMenuCarriesOn) {
 }
 
 TEST_F(MainMenuTest, ShutdownAndTheCloseBoxEndMain) {
-    runMain([](MainMenu& menu) { menu.shutdownAction()->trigger(); });
+    runMain([](MainMenu& menu) {
+        const QRect screen = menu.screen()->availableGeometry();
+        // Centred to within the frame the platform adds once the window is up.
+        EXPECT_LE((menu.frameGeometry().center() - screen.center()).manhattanLength(), 8);
+        menu.shutdownAction()->trigger();
+    });
     runMain([](MainMenu& menu) { menu.close(); });
 }
 

@@ -139,6 +139,22 @@ TEST_F(UserBrowseTest, MissingFileIsCreatedEmptyAndOnlyInsertAndCloseAreEnabled)
     EXPECT_FALSE(vx::shell::UserFile::isOpen(workDir()));
 }
 
+TEST_F(UserBrowseTest, FileThatCannotBeOpenedIsReportedAndNothingCanBeAdded) {
+    // A folder where the user file should be: the file cannot be opened or created.
+    std::filesystem::create_directory(vx::shell::UserFile::pathIn(workDir()));
+    dialogs().answer(Answer::Ok);
+    auto& w = open();
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_EQ(dialogs().prompts()[0].caption, "File Error");
+    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(w.insertButton()->isEnabled());
+    EXPECT_FALSE(w.changeButton()->isEnabled());
+    EXPECT_TRUE(w.closeButton()->isEnabled());
+    key(Qt::Key_Insert);
+    EXPECT_FALSE(w.editing());
+}
+
 TEST_F(UserBrowseTest, InsertedNamesAreStoredAndListedIgnoringCase) {
     auto& w = open();
     insertName("walter DL4WB");
