@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "calc/Calc.h"
 #include "calc/Record.h"
@@ -111,12 +112,20 @@ void BM_FromDouble(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     });
 }
+// Text is not arithmetic: it allocates, which shows that the counter counts.
+void BM_PlainText(benchmark::State& state) {
+    measure(state, [] {
+        std::string text = gQuotient.toPlainText();
+        benchmark::DoNotOptimize(text);
+    });
+}
 BENCHMARK(BM_Add);
 BENCHMARK(BM_Multiply);
 BENCHMARK(BM_Divide);
 BENCHMARK(BM_StoreRounded);
 BENCHMARK(BM_ToDouble);
 BENCHMARK(BM_FromDouble);
+BENCHMARK(BM_PlainText);
 
 }  // namespace
 

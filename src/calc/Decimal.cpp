@@ -55,7 +55,7 @@ std::uint64_t divideLimb(Int& x, std::uint64_t d) {
         asm("divq %[d]" : "=a"(quotient), "=d"(remainder) : "a"(limbs[i]), "d"(remainder), [d] "rm"(d));
         limbs[i] = quotient;
 #else
-        __extension__ using Wide = unsigned __int128;
+        __extension__ typedef unsigned __int128 Wide;
         const Wide current = (static_cast<Wide>(remainder) << 64) | limbs[i];
         limbs[i] = static_cast<std::uint64_t>(current / d);
         remainder = static_cast<std::uint64_t>(current % d);
