@@ -21,11 +21,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -34,7 +44,9 @@ using vx::Field;
 using vx::Record;
 using vx::UnitSystem;
 
-Decimal d(std::string_view text) { return *Decimal::fromText(text); }
+Decimal d(std::string_view text) {
+    return *Decimal::fromText(text);
+}
 
 Record firstDesign(UnitSystem units) {
     Record r;
@@ -67,8 +79,12 @@ void fullRecalculation(benchmark::State& state, UnitSystem units) {
         benchmark::DoNotOptimize(r);
     });
 }
-void BM_FullRecalculationImperial(benchmark::State& state) { fullRecalculation(state, UnitSystem::Imperial); }
-void BM_FullRecalculationMetric(benchmark::State& state) { fullRecalculation(state, UnitSystem::Metric); }
+void BM_FullRecalculationImperial(benchmark::State& state) {
+    fullRecalculation(state, UnitSystem::Imperial);
+}
+void BM_FullRecalculationMetric(benchmark::State& state) {
+    fullRecalculation(state, UnitSystem::Metric);
+}
 BENCHMARK(BM_FullRecalculationImperial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRecalculationMetric)->Unit(benchmark::kMicrosecond);
 
@@ -86,7 +102,9 @@ void binary(benchmark::State& state, Op op) {
         benchmark::DoNotOptimize(result);
     });
 }
-void BM_Add(benchmark::State& state) { binary(state, [](const Decimal& a, const Decimal& b) { return a + b; }); }
+void BM_Add(benchmark::State& state) {
+    binary(state, [](const Decimal& a, const Decimal& b) { return a + b; });
+}
 void BM_Multiply(benchmark::State& state) {
     binary(state, [](const Decimal& a, const Decimal& b) { return a * b; });
 }

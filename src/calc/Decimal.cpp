@@ -25,7 +25,9 @@ const std::array<Int, kMaxPower + 1>& powersOfTen() {
     return table;
 }
 
-const Int& pow10(int n) { return powersOfTen()[static_cast<std::size_t>(n)]; }
+const Int& pow10(int n) {
+    return powersOfTen()[static_cast<std::size_t>(n)];
+}
 
 // Scaled magnitudes are held below 10^72 (values below 10^40): the product of two
 // such values still fits the 512-bit integer, so nothing can wrap.
@@ -114,7 +116,8 @@ Int divideRounded(const Int& x, const Int& d) {
 // Number of decimal digits of a positive magnitude.
 int digitCount(const Int& magnitude) {
     // 2^m <= magnitude < 2^(m+1) gives at least floor(m * log10(2)) + 1 digits.
-    int n = static_cast<int>(static_cast<double>(boost::multiprecision::msb(magnitude)) * 0.30102999566398) + 1;
+    int n =
+        static_cast<int>(static_cast<double>(boost::multiprecision::msb(magnitude)) * 0.30102999566398) + 1;
     while (n <= kMaxPower && magnitude >= pow10(n)) ++n;
     return n;
 }
@@ -129,7 +132,9 @@ Decimal Decimal::fromScaled(Int scaled) {
     return Decimal(scaled);
 }
 
-Decimal Decimal::fromInt(std::int64_t value) { return fromScaled(Int(value) * pow10(kPlaces)); }
+Decimal Decimal::fromInt(std::int64_t value) {
+    return fromScaled(Int(value) * pow10(kPlaces));
+}
 
 std::optional<Decimal> Decimal::fromText(std::string_view text) {
     std::size_t i = 0;
@@ -182,12 +187,21 @@ Decimal Decimal::fromDouble(double value) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         num = Int(m);
         den = 1;
-        if (e2 >= 0) num <<= e2; else den <<= -e2;
-        if (d <= 14) num *= pow10(14 - d); else den *= pow10(d - 14);
+        if (e2 >= 0)
+            num <<= e2;
+        else
+            den <<= -e2;
+        if (d <= 14)
+            num *= pow10(14 - d);
+        else
+            den *= pow10(d - 14);
         boost::multiprecision::divide_qr(num, den, q, r);
-        if (q >= pow10(15)) ++d;
-        else if (q < pow10(14)) --d;
-        else break;
+        if (q >= pow10(15))
+            ++d;
+        else if (q < pow10(14))
+            --d;
+        else
+            break;
     }
     if (r * 2 >= den) ++q;  // 15 significant digits, half away from zero
 
@@ -220,9 +234,13 @@ double Decimal::toDouble() const {
     return result;
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b) { return Decimal::fromScaled(a.scaled_ + b.scaled_); }
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    return Decimal::fromScaled(a.scaled_ + b.scaled_);
+}
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return Decimal::fromScaled(a.scaled_ - b.scaled_); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return Decimal::fromScaled(a.scaled_ - b.scaled_);
+}
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
     // 32 places kept, further digits dropped (truncation toward zero).
@@ -241,8 +259,8 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     constexpr int kStripped = Decimal::kPlaces - 4;
     Int q;
     Int reduced = divisor;
-    const bool exact = divideLimb(reduced, kSmallPowers[19]) == 0 &&
-                       divideLimb(reduced, kSmallPowers[kStripped - 19]) == 0;
+    const bool exact =
+        divideLimb(reduced, kSmallPowers[19]) == 0 && divideLimb(reduced, kSmallPowers[kStripped - 19]) == 0;
     if (exact && reduced <= std::numeric_limits<std::uint64_t>::max()) {
         const auto small = reduced.convert_to<std::uint64_t>();
         q = appendZeros(dividend, Decimal::kPlaces - 1 - kStripped);
@@ -255,9 +273,13 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     return Decimal::fromScaled(negative ? Int(-q) : q);
 }
 
-Decimal Decimal::operator-() const { return fromScaled(-scaled_); }
+Decimal Decimal::operator-() const {
+    return fromScaled(-scaled_);
+}
 
-bool operator==(const Decimal& a, const Decimal& b) { return a.scaled_ == b.scaled_; }
+bool operator==(const Decimal& a, const Decimal& b) {
+    return a.scaled_ == b.scaled_;
+}
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
     if (a.scaled_ < b.scaled_) return std::strong_ordering::less;
@@ -284,7 +306,9 @@ std::int64_t Decimal::toInt64() const {
     return whole.convert_to<std::int64_t>();
 }
 
-int Decimal::sign() const { return scaled_.sign(); }
+int Decimal::sign() const {
+    return scaled_.sign();
+}
 
 namespace {
 

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <boost/multiprecision/cpp_int.hpp>
 
 #include "calc/Decimal.h"
 
@@ -52,10 +51,18 @@ TEST(DecimalTest, ArithmeticFollowsTheRules) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
         Decimal result;
         switch (c.op) {
-            case '+': result = d(c.a) + d(c.b); break;
-            case '-': result = d(c.a) - d(c.b); break;
-            case '*': result = d(c.a) * d(c.b); break;
-            default: result = d(c.a) / d(c.b); break;
+            case '+':
+                result = d(c.a) + d(c.b);
+                break;
+            case '-':
+                result = d(c.a) - d(c.b);
+                break;
+            case '*':
+                result = d(c.a) * d(c.b);
+                break;
+            default:
+                result = d(c.a) / d(c.b);
+                break;
         }
         EXPECT_EQ(result.toPlainText(), c.expected);
     }
@@ -74,12 +81,10 @@ TEST(DecimalTest, RoundingIsHalfAwayFromZeroWithoutNegativeZero) {
         const char* plain;
     };
     const Case cases[] = {
-        {"2.345", 2, "2.35", "2.35"},      {"-2.345", 2, "-2.35", "-2.35"},
-        {"0.0049", 2, "0.00", "0"},        {"0.005", 2, "0.01", "0.01"},
-        {"-0.004", 2, "0.00", "0"},        {"-0.005", 2, "-0.01", "-0.01"},
-        {"9.9995", 3, "10.000", "10"},     {"-99.995", 2, "-100.00", "-100"},
-        {"5.335", 2, "5.34", "5.34"},      {"28.1008", 0, "28", "28"},
-        {"0.0403", 3, "0.040", "0.04"},    {"0.0405", 3, "0.041", "0.041"},
+        {"2.345", 2, "2.35", "2.35"},  {"-2.345", 2, "-2.35", "-2.35"},   {"0.0049", 2, "0.00", "0"},
+        {"0.005", 2, "0.01", "0.01"},  {"-0.004", 2, "0.00", "0"},        {"-0.005", 2, "-0.01", "-0.01"},
+        {"9.9995", 3, "10.000", "10"}, {"-99.995", 2, "-100.00", "-100"}, {"5.335", 2, "5.34", "5.34"},
+        {"28.1008", 0, "28", "28"},    {"0.0403", 3, "0.040", "0.04"},    {"0.0405", 3, "0.041", "0.041"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " to " + std::to_string(c.places));
@@ -149,8 +154,8 @@ TEST(DecimalTest, ToDoubleUsesSixteenSignificantDigits) {
 }
 
 TEST(DecimalTest, LiteralsAreExactDecimalsOnly) {
-    const char* rejected[] = {"", "-", ".", "abc", "1e2", "1,5", "+1", " 1", "1 ", "1.2.3", "--1",
-                              "0.000000000000000000000000000000001"};
+    const char* rejected[] = {"",   "-",  ".",  "abc",   "1e2", "1,5",
+                              "+1", " 1", "1 ", "1.2.3", "--1", "0.000000000000000000000000000000001"};
     for (const char* text : rejected) EXPECT_FALSE(Decimal::fromText(text).has_value()) << text;
     EXPECT_EQ(d("-0").toPlainText(), "0");
     EXPECT_EQ(d("007.50").toPlainText(), "7.5");
