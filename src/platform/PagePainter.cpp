@@ -111,7 +111,7 @@ void paintPage(QPainter& painter, const Page& page, const QRectF& target) {
 }
 
 QImage renderPage(const Page& page, double dotsPerInch) {
-    const double dpi = std::clamp(dotsPerInch, 1.0, 1200.0);
+    const double dpi = std::clamp(dotsPerInch, 1.0, 300.0);
     const int width = std::max(1, static_cast<int>(std::lround(pageExtent(page.width) * dpi / 1000.0)));
     const int height = std::max(1, static_cast<int>(std::lround(pageExtent(page.height) * dpi / 1000.0)));
     QImage image(width, height, QImage::Format_RGB32);

@@ -20,7 +20,7 @@ QFont pageFont(const Font& font);
 // Draws the page scaled into `target` (the painter's coordinates) on a white ground.
 void paintPage(QPainter& painter, const Page& page, const QRectF& target);
 
-// The page at `dotsPerInch`, for tests and thumbnails.
+// The page at `dotsPerInch` (1 to 300), for tests and thumbnails.
 QImage renderPage(const Page& page, double dotsPerInch);
 
 }  // namespace vx::platform

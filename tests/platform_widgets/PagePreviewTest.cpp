@@ -74,6 +74,22 @@ TEST_F(PagePreviewTest, OpensModallyAtPageWidthAndCloses) {
     EXPECT_EQ(shownCalls, 1);
 }
 
+TEST_F(PagePreviewTest, WatcherSeesPreviewersOpenedElsewhere) {
+    std::vector<int> pageCounts;
+    {
+        PreviewWatcher watcher([&](PagePreview& dialog) {
+            pageCounts.push_back(dialog.previewWidget()->pageCount());
+            dialog.reject();
+        });
+        EXPECT_EQ(PreviewWatcher::current(), &watcher);
+        previewPages(nullptr, pagesFor({"Alice"}), QStringLiteral("Print from queue"));
+        previewPages(nullptr, pagesFor({"Alice", "bob"}), QStringLiteral("Print from queue"));
+        EXPECT_EQ(watcher.opened(), 2);
+    }
+    EXPECT_EQ(PreviewWatcher::current(), nullptr);
+    EXPECT_EQ(pageCounts, (std::vector<int>{1, 2}));
+}
+
 TEST_F(PagePreviewTest, PagesThroughAndZooms) {
     PagePreview dialog(pagesFor({"Alice", "bob", "Carol"}), QStringLiteral("Print from queue"));
     dialog.show();

@@ -129,9 +129,31 @@ bool PagePreview::saveAsPdf() {
     return true;
 }
 
+namespace {
+PreviewWatcher* watcher = nullptr;
+}  // namespace
+
+PreviewWatcher::PreviewWatcher(std::function<void(PagePreview&)> shown)
+    : shown_(std::move(shown)), previous_(watcher) {
+    watcher = this;
+}
+
+PreviewWatcher::~PreviewWatcher() {
+    watcher = previous_;
+}
+
+PreviewWatcher* PreviewWatcher::current() {
+    return watcher;
+}
+
 void previewPages(QWidget* parent, const std::vector<Page>& pages, const QString& title,
-                  const PreviewPrompts& prompts, const std::function<void(PagePreview&)>& shown) {
+                  const PreviewPrompts& prompts, const std::function<void(PagePreview&)>& shownHere) {
     PagePreview dialog(pages, title, parent, prompts);
+    std::function<void(PagePreview&)> shown = shownHere;
+    if (!shown && watcher != nullptr) {
+        ++watcher->opened_;
+        shown = watcher->shown_;
+    }
     if (shown) {
         // Queued now, run by the dialog's own event loop once it is showing.
         QTimer::singleShot(0, &dialog, [&dialog, &shown] { shown(dialog); });

@@ -52,4 +52,25 @@ private:
 void previewPages(QWidget* parent, const std::vector<Page>& pages, const QString& title,
                   const PreviewPrompts& prompts = {}, const std::function<void(PagePreview&)>& shown = {});
 
+// Test seam for callers that open the previewer themselves: while a watcher exists, every
+// previewer opened without its own `shown` runs the watcher's once it is on the screen
+// (look at it, then close it, or the test waits for a person).
+class PreviewWatcher {
+public:
+    explicit PreviewWatcher(std::function<void(PagePreview&)> shown);
+    ~PreviewWatcher();
+    PreviewWatcher(const PreviewWatcher&) = delete;
+    PreviewWatcher& operator=(const PreviewWatcher&) = delete;
+
+    int opened() const { return opened_; }  // previewers shown while watching
+    static PreviewWatcher* current();
+
+private:
+    friend void previewPages(QWidget*, const std::vector<Page>&, const QString&, const PreviewPrompts&,
+                             const std::function<void(PagePreview&)>&);
+    std::function<void(PagePreview&)> shown_;
+    int opened_ = 0;
+    PreviewWatcher* previous_ = nullptr;
+};
+
 }  // namespace vx::platform
