@@ -251,7 +251,9 @@ TEST(WmfWriterTest, LargePicturesAreScaledDown) {
 }
 
 // The golden metafile of the sample page. To regenerate it on purpose (after a deliberate
-// change of the writer), run the test with VX_UPDATE_GOLDEN=1 and review the difference.
+// change of the writer), run
+//   VX_UPDATE_GOLDEN=1 build/dev/tests/platform_tests --gtest_filter='*SamplePageMatchesTheGoldenFile'
+// and review the difference (wmf2gd -t png renders it to look at).
 TEST(WmfWriterTest, SamplePageMatchesTheGoldenFile) {
     const std::filesystem::path golden = std::filesystem::path(VX_TEST_FIXTURES) / "page" / "sample.wmf";
     const std::string wmf = writeWmf(samplePage());
