@@ -51,6 +51,8 @@ std::vector<std::string> with(std::vector<std::string> head, const std::vector<s
 
 class FileCommandsTest : public ::testing::Test {
 protected:
+    std::vector<std::string> runAs_;  // a command line that the program runs under
+
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ =
@@ -67,6 +69,7 @@ protected:
     // Runs vxcalc with the given arguments in the given current folder (default: the test's folder).
     Result vxcalc(std::vector<std::string> args, const fs::path& current = {}) const {
         args.insert(args.begin(), VXCALC);
+        args.insert(args.begin(), runAs_.begin(), runAs_.end());
         const fs::path outPath = folder_.parent_path() / (folder_.filename().string() + ".out");
         const fs::path errPath = folder_.parent_path() / (folder_.filename().string() + ".err");
         const std::string cwd = (current.empty() ? folder_ : current).string();
@@ -281,14 +284,17 @@ TEST_F(FileCommandsTest, FailuresExitOneAndLoseNothing) {
 }
 
 TEST_F(FileCommandsTest, ReadOnlyFolderExitsOneAndKeepsTheEarlierFiles) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores permission bits; the full-disk cases cover the failure";
     ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
     const std::string design = slurp(folder_ / "726.ini");
     const std::string results = slurp(folder_ / "vx.csv");
     fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     fs::permissions(folder_ / "vx.csv", fs::perms::owner_write, fs::perm_options::remove);
+    // Root ignores permission bits: run the failing save as an unprivileged user instead.
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+        runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
     Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos);
