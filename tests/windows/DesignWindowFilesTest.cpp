@@ -94,8 +94,8 @@ TEST_F(DesignWindowFilesTest, WrongUnitDesignsAreReportedAndMarked) {
         {UnitSystem::Imperial, 2, "Linear measurements are in Inches", "", 2, UnitSystem::Imperial},
         {UnitSystem::Metric, 1, "All measurements are in mm", "", 1, UnitSystem::Metric},
         {UnitSystem::Metric, 0, "Press ESC & select Imperial Design",
-         "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.", 0,
-         UnitSystem::Metric},
+         "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.",
+         0, UnitSystem::Metric},
         {UnitSystem::Metric, 2, "Linear measurements are in mm", "", 2, UnitSystem::Metric},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,8 @@ TEST_F(DesignWindowFilesTest, FailedSaveShowsTheReasonAndKeepsTheValues) {
     press(ButtonId::Save);
     const QStringList messages = dialogs().messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("The design could not be saved as 726.ini.\n")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("The design could not be saved as 726.ini.\n"))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("726.ini")) << messages[0].toStdString();
     EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
     EXPECT_EQ(w.record(), before);
