@@ -96,10 +96,7 @@ DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
     shell::UserFileError error;
     userFile_ = shell::UserFile::open(workingFolder(), &error);
-    if (!userFile_) {
-        const QString message = QString::fromStdString(error.message);
-        QTimer::singleShot(0, this, [this, message] { showMessage(this, message, qs(kErrorCaption)); });
-    }
+    if (!userFile_) userFileError_ = QString::fromStdString(error.message);
     showFields();
     fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);  // the first entry
 }
@@ -337,9 +334,15 @@ void DesignWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (opened_) return;
     opened_ = true;
-    // Opening, step 4: the open dialog, once the window stands on the screen.
+    // The rest of the opening runs once the window stands on the screen: what went wrong
+    // with the user file, then the open dialog.
     QMetaObject::invokeMethod(
-        this, [this] { selectAntenna(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!userFileError_.isEmpty()) showMessage(this, userFileError_, qs(kErrorCaption));
+            selectAntenna();
+        },
+        Qt::QueuedConnection);
 }
 
 void DesignWindow::keyPressEvent(QKeyEvent* event) {

@@ -259,6 +259,22 @@ TEST_F(DesignWindowFilesTest, TypedSourceWireLengthIsSavedUntilTheNextRecalculat
     EXPECT_EQ(shown(Field::SCWL), "23.89");  // the load's recalculation replaced it
 }
 
+TEST_F(DesignWindowFilesTest, UserFileThatCannotBeOpenedIsReportedAndTheWindowGoesOn) {
+    ASSERT_TRUE(
+        QDir(workPath("")).mkpath(QString::fromStdString(std::string(vx::shell::kUserFileName)) + "/x"));
+    dialogs().answer(Answer::Ok);
+    auto& w = open(UnitSystem::Imperial);
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the message first, then the open dialog
+    EXPECT_EQ(dialogs().prompts()[0].caption, "VX Error Message");
+    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1")) << dialogs().prompts()[0].text.toStdString();
+    enterFirstExample();
+    press(ButtonId::Save);
+    const auto results = lines(readFile(workDir() / "vx.csv"));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].substr(results[1].size() - 4), ",\"\"\r");  // no designer
+    EXPECT_EQ(w.currentFile(), workPath("726.ini"));
+}
+
 TEST_F(DesignWindowFilesTest, LoadedFactorBelowOneIsGuarded) {
     vx::Record r;
     r.set(Field::FAC, *vx::Decimal::fromText("0.5"));
