@@ -97,7 +97,8 @@ TEST_F(DesignWindowButtonsTest, ForumThatCannotBeOpenedShowsTheShellExecuteError
     const auto& prompt = dialogs().prompts().back();
     EXPECT_TRUE(prompt.caption.startsWith("Shell Execute Error:")) << prompt.caption.toStdString();
     EXPECT_TRUE(prompt.text.contains("No such file or directory"));
-    EXPECT_TRUE(prompt.text.contains(QString::fromStdString(vx::shell::setting(vx::shell::Setting::ForumUrl))));
+    EXPECT_TRUE(
+        prompt.text.contains(QString::fromStdString(vx::shell::setting(vx::shell::Setting::ForumUrl))));
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -202,18 +203,21 @@ TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
         {UnitSystem::Metric, 1, ButtonId::Mail, false, ReportMode::Mail, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.window == UnitSystem::Metric ? "Metric " : "Imperial ")
-                                        << int(c.flagBefore) << (c.button == ButtonId::Print ? " print" : " mail"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.window == UnitSystem::Metric ? "Metric " : "Imperial ") << int(c.flagBefore)
+                     << (c.button == ButtonId::Print ? " print" : " mail"));
         auto& w = open(c.window);
         dialogs().clear();
         vx::shell::programState().unitFlag = c.flagBefore;
-        vx::shell::programState().reportMode = c.mode == ReportMode::Print ? ReportMode::Mail : ReportMode::Print;
+        vx::shell::programState().reportMode =
+            c.mode == ReportMode::Print ? ReportMode::Mail : ReportMode::Print;
         if (c.metricMessage) dialogs().answer(Answer::Ok);
         w.buttonPressed(c.button);
         settle();
         if (c.metricMessage) {
             ASSERT_EQ(dialogs().messages().size(), 1);
-            EXPECT_EQ(dialogs().messages()[0], "You are printing a metric\nantenna. Measurements will default to mm.");
+            EXPECT_EQ(dialogs().messages()[0],
+                      "You are printing a metric\nantenna. Measurements will default to mm.");
             EXPECT_EQ(dialogs().prompts().back().caption, "");
         } else {
             EXPECT_TRUE(dialogs().messages().isEmpty());
@@ -225,7 +229,8 @@ TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
 }
 
 TEST_F(DesignWindowButtonsTest, EmailResultsWritesTheWorkingCopy) {
-    if (vx::windows::resultsMailAvailable()) GTEST_SKIP() << "the mail itself runs now; its own tests cover it";
+    if (vx::windows::resultsMailAvailable())
+        GTEST_SKIP() << "the mail itself runs now; its own tests cover it";
     auto& w = open(UnitSystem::Imperial);
     EXPECT_EQ(w.button(ButtonId::Email)->toolTip(), "Mailing the results is not available yet.");
     enterFirstExample();

@@ -17,7 +17,9 @@ namespace {
 class DesignWindowLayoutTest : public vx::testing::DesignWindowFixture {
 protected:
     QLabel* label(const QString& name) { return window().findChild<QLabel*>(name); }
-    QLabel* fieldLabel(Field f) { return label(QStringLiteral("label?") + QString::fromUtf8(vx::fieldDef(f).key)); }
+    QLabel* fieldLabel(Field f) {
+        return label(QStringLiteral("label?") + QString::fromUtf8(vx::fieldDef(f).key));
+    }
 };
 
 TEST_F(DesignWindowLayoutTest, WindowIsLaidOutInDialogUnitsOfItsFont) {
@@ -61,11 +63,13 @@ TEST_F(DesignWindowLayoutTest, CaptionsAndTextsOfBothWindows) {
         EXPECT_TRUE(unit->font().bold());
         EXPECT_EQ(unit->font().pointSize(), c.unitLinePoints);
         EXPECT_EQ(unit->palette().color(QPalette::WindowText), QColor(Qt::red));
-        EXPECT_EQ(label("coilNote")->text(),
-                  QStringLiteral("All coil dimensions are based on spacing specified. %1 Most entry fields have "
-                                 "'mouse over' help. All coils use the same wire diameter and spacing.")
-                      .arg(c.noteUnit));
-        EXPECT_EQ(label("editNote")->text(), "Entries in Bold are those you can change. All others are read only.");
+        EXPECT_EQ(
+            label("coilNote")->text(),
+            QStringLiteral("All coil dimensions are based on spacing specified. %1 Most entry fields have "
+                           "'mouse over' help. All coils use the same wire diameter and spacing.")
+                .arg(c.noteUnit));
+        EXPECT_EQ(label("editNote")->text(),
+                  "Entries in Bold are those you can change. All others are read only.");
         EXPECT_EQ(w.tabs()->tabText(0), "   Specifications");
         EXPECT_EQ(w.tabs()->tabText(1), "   Help");
         EXPECT_TRUE(w.tabs()->tabBar()->font().bold());
@@ -133,7 +137,8 @@ TEST_F(DesignWindowLayoutTest, EditableFieldsAndTheirLabelsAreBold) {
         ++controls;
         SCOPED_TRACE(std::string(def.key));
         ASSERT_NE(e, nullptr);
-        const bool bold = std::find(std::begin(typedBold), std::end(typedBold), def.field) != std::end(typedBold);
+        const bool bold =
+            std::find(std::begin(typedBold), std::end(typedBold), def.field) != std::end(typedBold);
         EXPECT_EQ(e->font().bold(), bold);
         EXPECT_EQ(fieldLabel(def.field)->font().bold(), bold);
         EXPECT_EQ(e->isReadOnly(), !bold && def.field != SCWL);
@@ -177,21 +182,24 @@ TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
     EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Save), Qt::Key_F2);
     EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Forum), Qt::Key_F8);
 
-    EXPECT_EQ(edit(Field::F)->toolTip(), "Enter the Centre Frequency in Megahertz. \nMaximum of 3 decimal points.");
+    EXPECT_EQ(edit(Field::F)->toolTip(),
+              "Enter the Centre Frequency in Megahertz. \nMaximum of 3 decimal points.");
     EXPECT_EQ(edit(Field::SP)->toolTip(),
               "Close wound coils are usually spaced the same\ndiameter as the wire diameter.");
     EXPECT_EQ(edit(Field::CD)->toolTip(), "Enter the outside diameter of the cylinder in inches");
     EXPECT_EQ(edit(Field::DPS)->toolTip().count('\n'), 5);
-    EXPECT_EQ(w.button(ButtonId::Save)->toolTip(),
-              "Saves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter in inches\n"
-              "6 = diameter to length ratio\nAn 'M' first letter denotes Metric calculations.");
-    EXPECT_TRUE(w.button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
+    EXPECT_EQ(
+        w.button(ButtonId::Save)->toolTip(),
+        "Saves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter in inches\n"
+        "6 = diameter to length ratio\nAn 'M' first letter denotes Metric calculations.");
+    EXPECT_TRUE(
+        w.button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
 }
 
 TEST_F(DesignWindowLayoutTest, TabOrderFollowsTheScreen) {
     auto& w = open(UnitSystem::Imperial);
-    QStringList expected = {"?BUTTON10", "?OKBUTTON", "?BUTTON7", "?BUTTON8", "?FORUMBUTTON", "?EXCELBUTTON",
-                            "?EMAILBUTTON", "?CANCELBUTTON"};
+    QStringList expected = {"?BUTTON10",    "?OKBUTTON",    "?BUTTON7",     "?BUTTON8",
+                            "?FORUMBUTTON", "?EXCELBUTTON", "?EMAILBUTTON", "?CANCELBUTTON"};
     for (const auto& row : vx::windows::designFieldRows()) {
         if (row.section == vx::windows::Section::PhasingCoil && !expected.contains("?RECALCBUTTON")) {
             expected << "?RECALCBUTTON";
