@@ -1,0 +1,75 @@
+#include "files/DesignFile.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "calc/ValueText.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProfileFile.h"
+
+namespace vx::files {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ProfileFile;
+
+// Applies the writes to the file's bytes and replaces it once; an unchanged file is left alone.
+template <typename Writes>
+Status update(const fs::path& file, Writes&& writes) {
+    std::string bytes;
+    bool existed = false;
+    if (Status read = platform::readWholeFile(file, bytes, &existed); !read) return read;
+    ProfileFile profile(std::move(bytes));
+    bool changed = false;
+    writes([&](std::string_view section, std::string_view key, const std::string& value) {
+        changed = profile.set(section, key, value) || changed;
+    });
+    if (!changed && existed) return Status::ok();
+    return platform::writeFileAtomically(file, profile.bytes());
+}
+
+}  // namespace
+
+Status saveDesign(const fs::path& file, const Record& record, int unitKey) {
+    return update(file, [&](auto write) {
+        for (Field field : kDesignFileFields) {
+            write(kDesignSection, fieldDef(field).key, plainText(record.get(field)));
+        }
+        write(kDesignSection, kUnitKey, std::to_string(unitKey));
+    });
+}
+
+std::optional<int> loadDesign(const fs::path& file, Record& record) {
+    if (file.empty()) return std::nullopt;
+    const ProfileFile profile = ProfileFile::read(file);
+    for (Field field : kDesignFileFields) {
+        if (field == Field::PCWD) continue;
+        record.set(field, parseValueText(profile.get(kDesignSection, fieldDef(field).key)));
+    }
+    const std::int64_t unit = parseValueText(profile.get(kDesignSection, "metric")).toInt64();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(unit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+Status writeWorkingCopy(const fs::path& folder, const Record& record) {
+    return update(folder / kWorkingCopyName, [&](auto write) {
+        for (Field field : kDesignFileFields) {
+            if (field == Field::MRR) continue;
+            // The last key goes through the section spelled in lower case; it lands in VX all the same.
+            write(field == Field::DPS ? std::string_view("vx") : kDesignSection, fieldDef(field).key,
+                  plainText(record.get(field)));
+        }
+    });
+}
+
+void removeWorkingCopy(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path file = folder / kWorkingCopyName;
+    if (fs::is_regular_file(fs::symlink_status(file, ec)) || fs::is_symlink(fs::symlink_status(file, ec))) {
+        fs::remove(file, ec);
+    }
+}
+
+}  // namespace vx::files
