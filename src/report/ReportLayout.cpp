@@ -133,8 +133,8 @@ TextItem text(int x, int y, std::string value, const Font& font, int width = 0, 
 QImage reportLogo() {
     QSvgRenderer svg(QStringLiteral(":/VX_logo_small.svg"));
     if (!svg.isValid()) return {};
-    // The logo's box at 300 dots per inch, the drawing centred in it with its own proportions.
-    QImage image(287, 453, QImage::Format_ARGB32);
+    // The logo's box at 150 dots per inch, the drawing centred in it with its own proportions.
+    QImage image(144, 227, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     const QSizeF size = svg.defaultSize().scaled(image.size(), Qt::KeepAspectRatio);
