@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -59,11 +61,18 @@ void settle() {
     }
 }
 
-void shoot(const QString& name, QWidget& window) {
+// The popup is a window of its own: it is drawn onto the picture where it stands.
+void shoot(const QString& name, QWidget& window, QWidget* popup = nullptr) {
     window.show();
     settle();
+    QImage image = withTitleBar(window);
+    if (popup) {
+        QPainter painter(&image);
+        const QPoint at = popup->geometry().topLeft() - window.geometry().topLeft();
+        painter.drawPixmap(at + QPoint(1, 26), popup->grab());
+    }
     const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
-    if (!withTitleBar(window).save(path, "PNG")) {
+    if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "vx-screenshots: cannot write %s\n", qPrintable(path));
         ++g_failures;
     } else {
@@ -138,6 +147,15 @@ int main(int argc, char** argv) {
     {
         vx::windows::MainMenu menu;
         shoot(QStringLiteral("main-menu"), menu);
+        // The same with "   Antenna Design" open.
+        menu.show();
+        settle();
+        QMenuBar* bar = menu.menuBar();
+        const QRect item = bar->actionGeometry(menu.antennaDesignMenu()->menuAction());
+        menu.antennaDesignMenu()->popup(bar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
+        settle();
+        shoot(QStringLiteral("main-menu-antenna-design"), menu, menu.antennaDesignMenu());
+        menu.antennaDesignMenu()->hide();
     }
     shootDesign(QStringLiteral("design-imperial"), vx::UnitSystem::Imperial, work.path(), false);
     shootDesign(QStringLiteral("design-metric"), vx::UnitSystem::Metric, work.path(), false);
