@@ -93,4 +93,41 @@ Status writeFileAtomically(const std::filesystem::path& path, std::string_view b
     return Status::ok();
 }
 
+Status readWholeFile(const std::filesystem::path& path, std::string& bytes, bool* exists) {
+    bytes.clear();
+    if (exists) *exists = false;
+    // Non-blocking, so a pipe in the file's place cannot hold the program up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return Status::ok();
+        return Status::failure("Cannot read \"" + path.string() + "\": " + std::strerror(errno));
+    }
+    if (exists) *exists = true;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Status::failure("Cannot read \"" + path.string() + "\": " + std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Status::failure("Cannot read \"" + path.string() + "\": it is not a file");
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return Status::failure("Cannot read \"" + path.string() + "\": " + std::strerror(error));
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Status::ok();
+}
+
 }  // namespace vx::platform
