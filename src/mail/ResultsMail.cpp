@@ -17,7 +17,8 @@ MailOutcome sendResultsMail(platform::MailProgram& program, const std::string& r
     item.addAttachment((ec ? workingFolder : folder) / "vx.ini", 1, 1, "vx.ini");
 
     MailOutcome outcome;
-    for (const auto& missing : item.missingAttachments()) outcome.missingAttachments.push_back(missing.source);
+    for (const auto& missing : item.missingAttachments())
+        outcome.missingAttachments.push_back(missing.source);
     outcome.handOff = item.display(false);
     return outcome;
 }

@@ -104,11 +104,13 @@ std::uint8_t SendReportMail(const ReportMailRequest& request, const ReportMailCo
     item.setHtmlBody(clipped(std::move(body)));
 
     MailOutcome outcome;
-    for (const auto& missing : item.missingAttachments()) outcome.missingAttachments.push_back(missing.source);
+    for (const auto& missing : item.missingAttachments())
+        outcome.missingAttachments.push_back(missing.source);
     outcome.handOff = request.deliveryMode == 1 ? item.display(true) : item.send();
 
     if (context.window) {
-        if (const std::string problem = mailProblemText(outcome); !problem.empty()) context.window->showProblem(problem);
+        if (const std::string problem = mailProblemText(outcome); !problem.empty())
+            context.window->showProblem(problem);
         context.window->close();
     }
     return kReportMailDone;

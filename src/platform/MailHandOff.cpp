@@ -15,12 +15,18 @@ namespace {
 // xdg-email's own exit statuses, in words.
 const char* xdgEmailMeaning(int exitStatus) {
     switch (exitStatus) {
-        case 1: return "it refused its command line";
-        case 2: return "a file to attach does not exist";
-        case 3: return "no mail program is set up on this desktop";
-        case 4: return "the mail program could not take the message";
-        case 5: return "a file to attach may not be read";
-        default: return nullptr;
+        case 1:
+            return "it refused its command line";
+        case 2:
+            return "a file to attach does not exist";
+        case 3:
+            return "no mail program is set up on this desktop";
+        case 4:
+            return "the mail program could not take the message";
+        case 5:
+            return "a file to attach may not be read";
+        default:
+            return nullptr;
     }
 }
 
@@ -67,14 +73,16 @@ Status MailHandOff::display(const MailItem& item, bool /*modal*/) {
 }
 
 Status MailHandOff::send(const MailItem& item) {
-    if (item.handOffAddresses(RecipientType::To).empty() && item.handOffAddresses(RecipientType::Copy).empty() &&
+    if (item.handOffAddresses(RecipientType::To).empty() &&
+        item.handOffAddresses(RecipientType::Copy).empty() &&
         item.handOffAddresses(RecipientType::BlindCopy).empty()) {
         return Status::failure("the mail has no recipient, so it cannot be sent");
     }
     std::string message;
     if (Status s = buildMimeMessage(item, message); !s) return s;
     // The transport normally queues the message at once; a stuck one is stopped.
-    return runMailProcess(MailProcessRun{settings_.sendmail, {"-t", "-i"}, std::move(message), std::chrono::seconds(120)});
+    return runMailProcess(
+        MailProcessRun{settings_.sendmail, {"-t", "-i"}, std::move(message), std::chrono::seconds(120)});
 }
 
 }  // namespace vx::platform

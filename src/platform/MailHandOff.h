@@ -10,7 +10,7 @@
 namespace vx::platform {
 
 struct MailHandOffSettings {
-    std::string mailProgram = "xdg-email";     // takes xdg-email's arguments
+    std::string mailProgram = "xdg-email";        // takes xdg-email's arguments
     std::string sendmail = "/usr/sbin/sendmail";  // reads the message with -t -i
 };
 

@@ -55,8 +55,12 @@ std::vector<MailAttachment> MailItem::missingAttachments() const {
     return out;
 }
 
-Status MailItem::display(bool modal) { return program_->display(*this, modal); }
+Status MailItem::display(bool modal) {
+    return program_->display(*this, modal);
+}
 
-Status MailItem::send() { return program_->send(*this); }
+Status MailItem::send() {
+    return program_->send(*this);
+}
 
 }  // namespace vx::platform

@@ -36,13 +36,15 @@ struct Ref {
 // A header value stays on its own line whatever the text holds.
 std::string oneLine(const std::string& text) {
     std::string out = ensureUtf8(text);
-    std::ranges::replace_if(out, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        out, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 
 std::pair<const char*, const char*> contentTypeFor(const std::string& displayName) {
     std::string ext = std::filesystem::path(displayName).extension().string();
-    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(ext, ext.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".rtf") return {"application", "rtf"};
     if (ext == ".csv") return {"text", "csv"};
     if (ext == ".ini" || ext == ".txt") return {"text", "plain"};
@@ -50,7 +52,8 @@ std::pair<const char*, const char*> contentTypeFor(const std::string& displayNam
     return {"application", "octet-stream"};
 }
 
-Status addAddresses(GMimeMessage* message, const MailItem& item, RecipientType type, GMimeAddressType header) {
+Status addAddresses(GMimeMessage* message, const MailItem& item, RecipientType type,
+                    GMimeAddressType header) {
     InternetAddressList* list = g_mime_message_get_addresses(message, header);
     for (const auto& address : item.handOffAddresses(type)) {
         const std::string text = oneLine(address);
@@ -87,7 +90,8 @@ Status buildMimeMessage(const MailItem& item, std::string& message) {
     g_mime_message_set_date(mail.p, now);
     g_date_time_unref(now);
     char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') std::snprintf(host, sizeof host, "localhost");
+    if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        std::snprintf(host, sizeof host, "localhost");
     char* id = g_mime_utils_generate_message_id(host);
     g_mime_message_set_message_id(mail.p, id);
     g_free(id);
@@ -105,7 +109,8 @@ Status buildMimeMessage(const MailItem& item, std::string& message) {
     g_mime_text_part_set_text(body.p, ensureUtf8(item.htmlBody()).c_str());
     // The body is often one long line: a 7-bit encoding keeps it within the line limits of mail.
     g_mime_part_set_content_encoding(
-        GMIME_PART(body.p), g_mime_part_get_best_content_encoding(GMIME_PART(body.p), GMIME_ENCODING_CONSTRAINT_7BIT));
+        GMIME_PART(body.p),
+        g_mime_part_get_best_content_encoding(GMIME_PART(body.p), GMIME_ENCODING_CONSTRAINT_7BIT));
     g_mime_multipart_add(mixed.p, GMIME_OBJECT(body.p));
 
     for (const auto& attachment : item.attachments()) {
@@ -116,9 +121,11 @@ Status buildMimeMessage(const MailItem& item, std::string& message) {
         const auto [type, subtype] = contentTypeFor(attachment.displayName);
         Ref<GMimePart> part(g_mime_part_new_with_type(type, subtype));
         GByteArray* array = g_byte_array_new();
-        g_byte_array_append(array, reinterpret_cast<const guint8*>(bytes.data()), static_cast<guint>(bytes.size()));
+        g_byte_array_append(array, reinterpret_cast<const guint8*>(bytes.data()),
+                            static_cast<guint>(bytes.size()));
         Ref<GMimeStream> stream(g_mime_stream_mem_new_with_byte_array(array));  // takes the array
-        Ref<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.p, GMIME_CONTENT_ENCODING_DEFAULT));
+        Ref<GMimeDataWrapper> content(
+            g_mime_data_wrapper_new_with_stream(stream.p, GMIME_CONTENT_ENCODING_DEFAULT));
         g_mime_part_set_content(part.p, content.p);
         g_mime_part_set_content_encoding(part.p, GMIME_CONTENT_ENCODING_BASE64);
         g_mime_object_set_disposition(GMIME_OBJECT(part.p), GMIME_DISPOSITION_ATTACHMENT);

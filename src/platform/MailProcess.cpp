@@ -40,7 +40,9 @@ std::string lastLine(std::FILE* f) {
     return line;
 }
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 
@@ -49,16 +51,19 @@ Status runMailProcess(const MailProcessRun& run, int* exitStatus) {
     // program that leaves its input unread cannot hurt us.
     File input(std::tmpfile());
     File errors(std::tmpfile());
-    if (!input || !errors) return Status::failure("No temporary file for " + run.program + ": " + errnoText(errno));
+    if (!input || !errors)
+        return Status::failure("No temporary file for " + run.program + ": " + errnoText(errno));
     if (run.input) {
         if (std::fwrite(run.input->data(), 1, run.input->size(), input.get()) != run.input->size() ||
             std::fflush(input.get()) != 0) {
-            return Status::failure("The message for " + run.program + " could not be written: " + errnoText(errno));
+            return Status::failure("The message for " + run.program +
+                                   " could not be written: " + errnoText(errno));
         }
     }
     const int inFd = fileno(input.get());
     const int errFd = fileno(errors.get());
-    if (lseek(inFd, 0, SEEK_SET) != 0) return Status::failure("The message for " + run.program + " could not be read back");
+    if (lseek(inFd, 0, SEEK_SET) != 0)
+        return Status::failure("The message for " + run.program + " could not be read back");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -118,8 +123,9 @@ Status runMailProcess(const MailProcessRun& run, int* exitStatus) {
 
     if (WIFEXITED(status) && exitStatus) *exitStatus = WEXITSTATUS(status);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Status::ok();
-    std::string reason = WIFEXITED(status) ? run.program + " ended with exit status " + std::to_string(WEXITSTATUS(status))
-                                           : run.program + " was ended by signal " + std::to_string(WTERMSIG(status));
+    std::string reason = WIFEXITED(status)
+                             ? run.program + " ended with exit status " + std::to_string(WEXITSTATUS(status))
+                             : run.program + " was ended by signal " + std::to_string(WTERMSIG(status));
     if (const std::string said = lastLine(errors.get()); !said.empty()) reason += " (" + said + ")";
     return Status::failure(reason);
 }

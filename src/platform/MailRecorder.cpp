@@ -17,6 +17,8 @@ Status MailRecorder::send(const MailItem& item) {
     return result();
 }
 
-Status MailRecorder::result() const { return failure_ ? Status::failure(*failure_) : Status::ok(); }
+Status MailRecorder::result() const {
+    return failure_ ? Status::failure(*failure_) : Status::ok();
+}
 
 }  // namespace vx::platform

@@ -14,7 +14,8 @@ namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(out, out.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -47,7 +48,8 @@ std::size_t decodeReference(std::string_view html, std::size_t i, std::string& o
         std::uint32_t cp = 0;
         const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
         const std::string_view digits = name.substr(hex ? 2 : 1);
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return 0;
         appendUtf8(out, cp);
         return semi - i + 1;
@@ -64,8 +66,8 @@ std::size_t decodeReference(std::string_view html, std::size_t i, std::string& o
 }
 
 bool breaksLine(const std::string& tag) {
-    static constexpr std::array<std::string_view, 14> kBlocks{"br", "p",  "div", "tr", "li", "h1",    "h2",
-                                                              "h3", "h4", "h5",  "h6", "table", "hr", "blockquote"};
+    static constexpr std::array<std::string_view, 14> kBlocks{
+        "br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6", "table", "hr", "blockquote"};
     return std::ranges::find(kBlocks, tag) != kBlocks.end();
 }
 

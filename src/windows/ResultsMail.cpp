@@ -33,15 +33,17 @@ std::string resultsRecipient() {
 }
 }  // namespace
 
-bool resultsMailAvailable() { return true; }
+bool resultsMailAvailable() {
+    return true;
+}
 
 void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder) {
     platform::MailHandOff program(mailHandOffSettings());
     sendResultsMail(parent, workingFolder, program, resultsRecipient());
 }
 
-void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder, platform::MailProgram& program,
-                     const std::string& recipient) {
+void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder,
+                     platform::MailProgram& program, const std::string& recipient) {
     WaitCursor wait;
     const mail::MailOutcome outcome = mail::sendResultsMail(program, recipient, workingFolder);
     wait.restore();

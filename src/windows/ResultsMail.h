@@ -21,7 +21,7 @@ bool resultsMailAvailable();
 void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder);
 
 // The same through the given mail program, to the given recipient.
-void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder, platform::MailProgram& program,
-                     const std::string& recipient);
+void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder,
+                     platform::MailProgram& program, const std::string& recipient);
 
 }  // namespace vx::windows

@@ -11,7 +11,8 @@
 
 namespace vx::windows {
 
-SendEmailWindow::SendEmailWindow(QWidget* parent) : parent_(parent), window_(std::make_unique<QWidget>(parent, Qt::Dialog)) {
+SendEmailWindow::SendEmailWindow(QWidget* parent)
+    : parent_(parent), window_(std::make_unique<QWidget>(parent, Qt::Dialog)) {
     window_->setWindowTitle(QStringLiteral("Send email"));
     window_->setObjectName(QStringLiteral("OMAIL"));
     auto* layout = new QVBoxLayout(window_.get());
@@ -40,8 +41,10 @@ void SendEmailWindow::close() {
 
 platform::MailHandOffSettings mailHandOffSettings() {
     platform::MailHandOffSettings settings;
-    if (const char* program = std::getenv("VX_MAIL_PROGRAM"); program && *program) settings.mailProgram = program;
-    if (const char* sendmail = std::getenv("VX_SENDMAIL"); sendmail && *sendmail) settings.sendmail = sendmail;
+    if (const char* program = std::getenv("VX_MAIL_PROGRAM"); program && *program)
+        settings.mailProgram = program;
+    if (const char* sendmail = std::getenv("VX_SENDMAIL"); sendmail && *sendmail)
+        settings.sendmail = sendmail;
     return settings;
 }
 

@@ -71,10 +71,13 @@ private:
         std::ofstream(script) << "#!/bin/sh\n"
                               << "d='" << d << "'\n"
                               << ": > \"$d/" << name << ".args\"\n"
-                              << "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$d/" << name << ".args\"; done\n"
+                              << "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$d/" << name
+                              << ".args\"; done\n"
                               << "cat > \"$d/" << name << ".stdin\"\n"
-                              << "[ -s \"$d/" << name << ".stderr\" ] && cat \"$d/" << name << ".stderr\" >&2\n"
-                              << "[ -f \"$d/" << name << ".exit\" ] && exit \"$(cat \"$d/" << name << ".exit\")\"\n"
+                              << "[ -s \"$d/" << name << ".stderr\" ] && cat \"$d/" << name
+                              << ".stderr\" >&2\n"
+                              << "[ -f \"$d/" << name << ".exit\" ] && exit \"$(cat \"$d/" << name
+                              << ".exit\")\"\n"
                               << "exit 0\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }

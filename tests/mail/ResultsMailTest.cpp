@@ -1,11 +1,10 @@
-#include "mail/ResultsMail.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "mail/FakeMailPrograms.h"
+#include "mail/ResultsMail.h"
 #include "platform/MailHandOff.h"
 #include "platform/MailRecorder.h"
 

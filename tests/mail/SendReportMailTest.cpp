@@ -1,5 +1,3 @@
-#include "mail/SendReportMail.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "mail/SendReportMail.h"
 #include "platform/MailRecorder.h"
 
 namespace vx::mail {
@@ -104,8 +103,9 @@ TEST_F(SendReportMailTest, TheReportMailIsShownModallyWithTheDocumentAttached) {
     EXPECT_EQ(log, (std::vector<std::string>{"show", "display modal", "close"}));
     EXPECT_EQ(program->itemsCreated(), 1);
     ASSERT_EQ(program->handOffs().size(), 1u);
-    EXPECT_EQ(recipients(), (std::vector<std::pair<std::string, RecipientType>>{
-                                {"", RecipientType::To}, {"", RecipientType::Copy}, {"", RecipientType::BlindCopy}}));
+    EXPECT_EQ(recipients(),
+              (std::vector<std::pair<std::string, RecipientType>>{
+                  {"", RecipientType::To}, {"", RecipientType::Copy}, {"", RecipientType::BlindCopy}}));
     EXPECT_EQ(handed().subject(), "My completed VX Antenna");
     EXPECT_EQ(handed().htmlBody(), "<HTML><BODY></HTML>");
     ASSERT_EQ(handed().attachments().size(), 1u);
@@ -147,12 +147,9 @@ TEST_F(SendReportMailTest, WhereTheDocumentIsTakenFrom) {
         std::string name;
         std::filesystem::path source;
     } cases[] = {
-        {"/out", "Report", "/out/Report.RTF"},
-        {"/out/", "Report", "/out/Report.RTF"},
-        {"/out  ", "Report  ", "/out/Report.RTF"},
-        {"D:\\out\\", "Report", "D:\\out\\Report.RTF"},
-        {"", "Report", documents / "Report.RTF"},
-        {"   ", "Plan", documents / "Plan.RTF"},
+        {"/out", "Report", "/out/Report.RTF"},     {"/out/", "Report", "/out/Report.RTF"},
+        {"/out  ", "Report  ", "/out/Report.RTF"}, {"D:\\out\\", "Report", "D:\\out\\Report.RTF"},
+        {"", "Report", documents / "Report.RTF"},  {"   ", "Plan", documents / "Plan.RTF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("'" + c.folder + "'");
@@ -174,7 +171,7 @@ TEST_F(SendReportMailTest, DeliveryModeAndAttachmentKind) {
         const char* handOff;
         bool attached;
     } cases[] = {
-        {1, 4, "display modal", true}, {2, 4, "send", true},  {3, 4, "send", false},
+        {1, 4, "display modal", true}, {2, 4, "send", true},           {3, 4, "send", false},
         {0, 4, "send", false},         {1, 7, "display modal", false}, {2, 7, "send", false},
     };
     for (const auto& c : cases) {
@@ -244,10 +241,11 @@ TEST_F(SendReportMailTest, ExtraAttachmentsFollowTheDocument) {
     run(request);
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& a : handed().attachments()) got.emplace_back(a.source.string(), a.displayName);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{(documents / "Report.RTF").string(), "Report.rtf"},
-                                                                      {(dir / "notes.txt").string(), "notes.txt"},
-                                                                      {"C:\\data\\old.csv", "old.csv"},
-                                                                      {"plain", "plain"}}));
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {(documents / "Report.RTF").string(), "Report.rtf"},
+                       {(dir / "notes.txt").string(), "notes.txt"},
+                       {"C:\\data\\old.csv", "old.csv"},
+                       {"plain", "plain"}}));
 }
 
 TEST_F(SendReportMailTest, TheWindowTellsWhatDidNotGoThrough) {

@@ -54,9 +54,10 @@ TEST_F(MailHandOffTest, DisplayGivesXdgEmailItsArgumentsInOrder) {
     item.addAttachment(csv, 1, 1, "vx.csv");
 
     ASSERT_TRUE(item.display(true).isOk());
-    EXPECT_EQ(fakes.arguments("xdg-email"),
-              (Strings{"--utf8", "--cc", "c@x", "--bcc", "d@x", "--subject", "My completed VX Antenna", "--body",
-                       "Hello\nthere", "--attach", report.string(), "--attach", csv.string(), "a@x", "b@y"}));
+    EXPECT_EQ(
+        fakes.arguments("xdg-email"),
+        (Strings{"--utf8", "--cc", "c@x", "--bcc", "d@x", "--subject", "My completed VX Antenna", "--body",
+                 "Hello\nthere", "--attach", report.string(), "--attach", csv.string(), "a@x", "b@y"}));
     EXPECT_FALSE(fakes.ran("sendmail"));
 }
 
@@ -79,7 +80,8 @@ TEST_F(MailHandOffTest, AttachmentsGoWithTheirFullPath) {
     const Status shown = item.display(true);
     std::filesystem::current_path(previous);
     ASSERT_TRUE(shown.isOk());
-    EXPECT_EQ(fakes.arguments("xdg-email"), (Strings{"--utf8", "--attach", (fakes.dir() / "work/vx.csv").string()}));
+    EXPECT_EQ(fakes.arguments("xdg-email"),
+              (Strings{"--utf8", "--attach", (fakes.dir() / "work/vx.csv").string()}));
 }
 
 TEST_F(MailHandOffTest, FailedDisplaysSayWhy) {
@@ -93,7 +95,8 @@ TEST_F(MailHandOffTest, FailedDisplaysSayWhy) {
         {"xdg-email", 3, "xdg-email: no method available for opening 'mailto:'",
          "xdg-email ended with exit status 3 (xdg-email: no method available for opening 'mailto:'): "
          "no mail program is set up on this desktop"},
-        {"xdg-email", 4, "", "xdg-email ended with exit status 4: the mail program could not take the message"},
+        {"xdg-email", 4, "",
+         "xdg-email ended with exit status 4: the mail program could not take the message"},
         {"xdg-email", 9, "", "xdg-email ended with exit status 9"},
     };
     for (const auto& c : cases) {
@@ -133,7 +136,8 @@ struct Parsed {
         return value ? value : "";
     }
     std::string addresses(GMimeAddressType type) const {
-        char* text = internet_address_list_to_string(g_mime_message_get_addresses(message, type), nullptr, FALSE);
+        char* text =
+            internet_address_list_to_string(g_mime_message_get_addresses(message, type), nullptr, FALSE);
         std::string out = text ? text : "";
         g_free(text);
         return out;
@@ -160,7 +164,8 @@ TEST_F(MailHandOffTest, SendPipesAMimeMessageToSendmail) {
     item.addRecipient("c@x").setType(RecipientType::Copy);
     item.addRecipient("d@x").setType(RecipientType::BlindCopy);
     item.setSubject("My completed VX Antenna");
-    const std::string html = "<HTML><BODY bgColor=#FFFFFF><DIV>" + std::string(1200, 'w') + "</DIV></BODY></HTML>";
+    const std::string html =
+        "<HTML><BODY bgColor=#FFFFFF><DIV>" + std::string(1200, 'w') + "</DIV></BODY></HTML>";
     item.setHtmlBody(html);
     item.setImportance(MailImportance::High);
     item.addAttachment(report, 1, 1, "Report.rtf");
@@ -206,7 +211,8 @@ TEST_F(MailHandOffTest, SendPipesAMimeMessageToSendmail) {
         const char* filename;
         const char* type;
         std::string bytes;
-    } expected[] = {{"Report.rtf", "application/rtf", rtfBytes}, {"vx.csv", "text/csv", testing::FakeMailPrograms::read(csv)}};
+    } expected[] = {{"Report.rtf", "application/rtf", rtfBytes},
+                    {"vx.csv", "text/csv", testing::FakeMailPrograms::read(csv)}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(expected[i].filename);
         GMimeObject* part = g_mime_multipart_get_part(parts, i + 1);
@@ -249,8 +255,9 @@ TEST_F(MailHandOffTest, FailedSendsSayWhy) {
         MailItem item = program.createItem();
         item.addRecipient("a@x");
         fakes.exitWith("sendmail", 75, "sendmail: cannot reach the mail queue");
-        EXPECT_EQ(item.send().reason(),
-                  fakes.sendmailPath() + " ended with exit status 75 (sendmail: cannot reach the mail queue)");
+        EXPECT_EQ(
+            item.send().reason(),
+            fakes.sendmailPath() + " ended with exit status 75 (sendmail: cannot reach the mail queue)");
     }
     {
         MailHandOff missing({"xdg-email", (fakes.dir() / "no-sendmail").string()});

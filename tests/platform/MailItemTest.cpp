@@ -37,7 +37,8 @@ TEST(MailItemTest, SettingToReplacesTheToRecipientsOnly) {
     item.addRecipient("old@x");
     item.addRecipient("copy@x").setType(RecipientType::Copy);
     item.setTo("one@x; two@x,three@x;;");
-    EXPECT_EQ(item.handOffAddresses(RecipientType::To), (std::vector<std::string>{"one@x", "two@x", "three@x"}));
+    EXPECT_EQ(item.handOffAddresses(RecipientType::To),
+              (std::vector<std::string>{"one@x", "two@x", "three@x"}));
     EXPECT_EQ(item.handOffAddresses(RecipientType::Copy), (std::vector<std::string>{"copy@x"}));
     item.setTo("");
     EXPECT_TRUE(item.handOffAddresses(RecipientType::To).empty());
@@ -89,9 +90,12 @@ TEST(MailTextTest, HtmlBodyAsPlainText) {
          "<META content=\"MSHTML 5.00.2614.3500\" name=GENERATOR></HEAD><BODY bgColor=#FFFFFF><DIV>"
          "</DIV></BODY></HTML>",
          ""},
-        {"<FONT face=\"Arial\" size=3 color=#000000>line one<br>line   two  <br></FONT>", "line one\nline two"},
+        {"<FONT face=\"Arial\" size=3 color=#000000>line one<br>line   two  <br></FONT>",
+         "line one\nline two"},
         {"<p>a</p><p>b</p>", "a\n\nb"},
-        {"x &amp; y &lt;3&gt; &quot;q&quot;&nbsp;&#233;&#x41;", "x & y <3> \"q\" \xC3\xA9" "A"},
+        {"x &amp; y &lt;3&gt; &quot;q&quot;&nbsp;&#233;&#x41;",
+         "x & y <3> \"q\" \xC3\xA9"
+         "A"},
         {"AT&T &bogus; &", "AT&T &bogus; &"},
         {"<head><title>T</title><style>p{}</style></head><body>Hi<!-- not this --> there</body>", "Hi there"},
         {"  spaced\n\t out  ", "spaced out"},
