@@ -26,7 +26,7 @@ struct NumericPicture {
 
     // What the user typed, read back: blanks and group commas ignored, an optional
     // leading minus (only when the picture has it), at most `places` digits after the
-    // point. nullopt when the text is not such a number.
+    // point. Blank text reads as 0; nullopt when the text is not such a number.
     std::optional<Decimal> parseEntry(std::string_view text) const;
 };
 

@@ -81,6 +81,33 @@ std::optional<Field> fieldByKey(std::string_view key) {
     return std::nullopt;
 }
 
+Decimal Shape::largest() const {
+    // 10^(digits - places) less one unit of the last place.
+    std::int64_t whole = 1;
+    std::int64_t unit = 1;
+    for (int i = 0; i < digits; ++i) whole *= 10;
+    for (int i = 0; i < places; ++i) unit *= 10;
+    return Decimal::fromInt(whole - 1) / Decimal::fromInt(unit);
+}
+
+bool Record::set(Field field, const Decimal& value) {
+    static const std::array<Decimal, kFieldCount> largest = [] {
+        std::array<Decimal, kFieldCount> out;
+        for (const auto& def : kTable) out[index(def.field)] = def.shape.largest();
+        return out;
+    }();
+    const std::size_t i = index(field);
+    const Decimal stored = value.rounded(kTable[i].shape.places);
+    if (stored.abs() > largest[i]) {
+        values_[i] = stored.sign() < 0 ? -largest[i] : largest[i];
+        saturated_.set(i);
+        return false;
+    }
+    values_[i] = stored;
+    saturated_.reset(i);
+    return true;
+}
+
 std::vector<Field> Record::saturatedFields() const {
     std::vector<Field> out;
     for (const auto& def : kTable) {

@@ -51,6 +51,17 @@ struct FieldDef {
     std::string_view meaning;
 };
 
+// The design file's keys 1 to 42 in their order: the record order with PCWD between
+// PCNT and RAT. Key 43, the unit key "Metric", is not a field.
+inline constexpr std::array<Field, 42> kDesignFileFields{
+    Field::F,    Field::RFR,  Field::AF,   Field::RR,   Field::MRR,  Field::CD,   Field::LD,
+    Field::C,    Field::XC,   Field::BW,   Field::Q,    Field::TL,   Field::MBW,  Field::V,
+    Field::WD,   Field::SP,   Field::TPI,  Field::EWC,  Field::ECC,  Field::CI,   Field::NT,
+    Field::CL,   Field::LW,   Field::CCL,  Field::CCD,  Field::PWL,  Field::LPW,  Field::PCCD,
+    Field::PCNT, Field::PCWD, Field::RAT,  Field::FAC,  Field::AE,   Field::DBL,  Field::SCT,
+    Field::SCL,  Field::SCI,  Field::SCD,  Field::SCWL, Field::SCWD, Field::XSC,  Field::DPS,
+};
+
 const std::array<FieldDef, kFieldCount>& fieldTable();
 const FieldDef& fieldDef(Field field);
 // Key lookup without regard to letter case.

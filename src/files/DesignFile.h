@@ -1,0 +1,31 @@
+#pragma once
+// The design file: section VX of a profile file, 43 keys, and the working copy vx.ini.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "calc/Record.h"
+#include "platform/Status.h"
+
+namespace vx::files {
+
+inline constexpr std::string_view kDesignSection = "VX";
+inline constexpr std::string_view kUnitKey = "Metric";
+inline constexpr std::string_view kWorkingCopyName = "vx.ini";
+
+// Writes the 42 fields and the unit key into section VX, key by key under the profile
+// rules, as one atomic replacement of the file. A failure names the reason and leaves the
+// earlier file as it was.
+Status saveDesign(const std::filesystem::path& file, const Record& record, int unitKey);
+
+// Nothing happens for an empty path (nullopt). Otherwise every field but PCWD is set from
+// the file (missing or unreadable: 0) and the unit key is returned as a whole number (0 when missing).
+std::optional<int> loadDesign(const std::filesystem::path& file, Record& record);
+
+// vx.ini in the folder: the design file's keys without MRR and the unit key.
+Status writeWorkingCopy(const std::filesystem::path& folder, const Record& record);
+// Deletes vx.ini from the folder when it is there.
+void removeWorkingCopy(const std::filesystem::path& folder);
+
+}  // namespace vx::files

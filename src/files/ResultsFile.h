@@ -1,0 +1,39 @@
+#pragma once
+// The results file vx.csv: one quoted line per saved design, a header line first.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "calc/Record.h"
+#include "platform/Status.h"
+
+namespace vx::files {
+
+inline constexpr std::string_view kResultsFileName = "vx.csv";
+inline constexpr std::size_t kResultsFieldCount = 37;  // 36 values and MEMO
+
+struct ResultsColumn {
+    std::string_view header;
+    Field field;
+};
+
+// The 36 value columns in file order; MEMO, the designer, follows them.
+const std::array<ResultsColumn, 36>& resultsColumns();
+
+// One line: every field in double quotes, inner quotes doubled, trailing blanks removed,
+// separated by commas and ended by CR LF.
+std::string resultsLine(const std::array<std::string, kResultsFieldCount>& fields);
+
+// The header line: the 36 header texts and an empty field 37.
+std::string resultsHeaderLine();
+// The design line of a record (WR its working value) and the designer's USER text.
+std::string resultsDesignLine(const Record& record, std::string_view designer);
+
+// Appends the design line to vx.csv in the folder, writing the header line first when the
+// file is new (or empty). Holds an exclusive write lock for the append only, never truncates
+// earlier lines, and on a failure puts the file back to its earlier length and says why.
+Status appendResults(const std::filesystem::path& folder, const Record& record, std::string_view designer);
+
+}  // namespace vx::files

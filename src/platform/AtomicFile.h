@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file saves that either replace the file or leave the earlier one as it was.
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/Status.h"
+
+namespace vx::platform {
+
+// Writes a temporary file in the same folder, flushes it to the disk and renames it over
+// the target. A failure removes the temporary file and names the file and the reason.
+// A missing folder fails and creates nothing. An existing file keeps its permissions.
+Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace vx::platform

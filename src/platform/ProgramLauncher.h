@@ -1,0 +1,42 @@
+#pragma once
+// Starts an outside program (a browser, a spreadsheet, a mail program) without waiting for it.
+// The arguments go to the program as they are, one each, never through a shell.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx::platform {
+
+struct LaunchOutcome {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool started = false;  // the program ran; otherwise errorNumber is the system's error number
+    int errorNumber = 0;   // 0 when all went well; the exit status (128 + signal) of a failed program
+    std::string reason;    // why it failed, for the user
+    bool ok() const { return errorNumber == 0; }
+};
+
+// Called once per start: when the program could not be started, or when it has ended. While a Qt
+// application runs, the call is queued to its event loop (a window that may close first should
+// capture a QPointer to itself); without one it comes from another thread.
+using LaunchHandler = std::function<void(const LaunchOutcome&)>;
+
+// What a window shows when a hand-off failed.
+struct LaunchMessage {
+    std::string caption;
+    std::string text;
+};
+
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    // program is looked up on PATH unless it holds a slash. Returns at once.
+    virtual void start(const std::string& program, const std::vector<std::string>& arguments,
+                       LaunchHandler handler);
+};
+
+// The launcher the desktop program uses when it is given none.
+ProgramLauncher& desktopLauncher();
+
+}  // namespace vx::platform

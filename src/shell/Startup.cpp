@@ -1,0 +1,51 @@
+#include "shell/Startup.h"
+
+#include <iostream>
+
+#include "shell/Settings.h"
+
+namespace vx::shell {
+
+namespace {
+
+// Switches full-window drag off for the program's run if it was on, and back on afterwards,
+// also when the main menu leaves by an exception.
+class DragOffWhileRunning {
+public:
+    explicit DragOffWhileRunning(platform::FullWindowDrag& drag) : drag_(drag), switched_(drag.isOn()) {
+        if (switched_) drag_.set(false);
+    }
+    ~DragOffWhileRunning() {
+        if (switched_) drag_.set(true);
+    }
+    DragOffWhileRunning(const DragOffWhileRunning&) = delete;
+    DragOffWhileRunning& operator=(const DragOffWhileRunning&) = delete;
+
+private:
+    platform::FullWindowDrag& drag_;
+    bool switched_;
+};
+
+}  // namespace
+
+int runProgram(platform::FullWindowDrag& drag, const std::function<void()>& mainMenu) {
+    // 1. The error manager: errors are values that each window shows itself, nothing to start.
+    // 2. The user file needs no declaring: each window opens it in the working folder of the
+    //    moment (creating it there), so nothing is opened or created here.
+    // 3. The settings manager and its bookkeeping.
+    SettingsManager settings;
+    settings.read();
+    {
+        // 4. Full-window drag off while the program runs, if it is on.
+        DragOffWhileRunning dragOff(drag);
+        // 5. The main menu; every other window runs inside it.
+        if (mainMenu) mainMenu();
+        // 6. Full-window drag back on, when step 4 switched it off.
+    }
+    // 7. The settings manager writes its bookkeeping; the program goes on without it.
+    if (auto written = settings.write(); !written) std::cerr << "vx: " << written.reason() << "\n";
+    // 8. The user file closes with the last window that holds it; nothing is left to release.
+    return 0;
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/UserFile.h"
+
+extern char** environ;
+
+namespace vx::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class UsersCommandTest : public ::testing::Test {
+protected:
+    UsersCommandTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vx-users-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        dir = pattern;
+    }
+    ~UsersCommandTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static std::string slurp(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // vxcalc users --dir DIR ARGS...
+    Outcome users(std::vector<std::string> args, bool withDir = true) {
+        if (withDir) args.insert(args.begin(), {"--dir", dir.string()});
+        args.insert(args.begin(), {VXCALC, "users"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        auto outFile = dir / "out.txt", errFile = dir / "err.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        Outcome run;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, VXCALC, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = slurp(outFile);
+        run.err = slurp(errFile);
+        std::filesystem::remove(outFile);
+        std::filesystem::remove(errFile);
+        return run;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(UsersCommandTest, AddsListsRenamesAndRemoves) {
+    for (const char* name : {"charlie K1C", "alice A1A", "Bob B2B"})
+        EXPECT_EQ(users({"add", name}).status, 0);
+    auto listed = users({"list"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "alice A1A\nBob B2B\ncharlie K1C\n");
+
+    EXPECT_EQ(users({"rename", "BOB b2b", "Robert B2B"}).status, 0);
+    EXPECT_EQ(users({"remove", "ALICE A1A"}).status, 0);
+    EXPECT_EQ(users({"list"}).out, "charlie K1C\nRobert B2B\n");
+
+    // The file is the one the program reads.
+    shell::UserFileError error;
+    auto file = shell::UserFile::open(dir, &error);
+    ASSERT_TRUE(file) << error.message;
+    ASSERT_EQ(file->inStoredOrder().size(), 2u);
+    EXPECT_EQ(shell::trimmedUser(file->inStoredOrder()[0].user), "charlie K1C");
+}
+
+TEST_F(UsersCommandTest, RefusesADuplicateIgnoringCase) {
+    ASSERT_EQ(users({"add", "Alice A1A"}).status, 0);
+    ASSERT_EQ(users({"add", "Bob B2B"}).status, 0);
+    for (auto args :
+         std::vector<std::vector<std::string>>{{"add", "ALICE a1a"}, {"rename", "Bob B2B", "alice A1A"}}) {
+        SCOPED_TRACE(args[0]);
+        auto run = users(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr(std::string(shell::kUserKeyName)));
+    }
+    EXPECT_EQ(users({"list"}).out, "Alice A1A\nBob B2B\n");
+}
+
+TEST_F(UsersCommandTest, UnknownNamesAndMissingFoldersFail) {
+    ASSERT_EQ(users({"add", "Alice A1A"}).status, 0);
+    for (auto args : std::vector<std::vector<std::string>>{{"rename", "Nobody", "X"}, {"remove", "Nobody"}}) {
+        SCOPED_TRACE(args[0]);
+        auto run = users(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("Nobody"));
+    }
+    auto run = users({"--dir", (dir / "missing").string(), "list"}, false);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("missing"));
+}
+
+TEST_F(UsersCommandTest, ListingAFolderWithoutAUserFileCreatesNone) {
+    auto run = users({"list"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(shell::UserFile::pathIn(dir)));
+}
+
+TEST_F(UsersCommandTest, RenamingToBlankKeepsTheRecordUnlisted) {
+    ASSERT_EQ(users({"add", "Alice A1A"}).status, 0);
+    EXPECT_EQ(users({"rename", "Alice A1A", ""}).status, 0);
+    EXPECT_THAT(users({"list"}).out, IsEmpty());
+    shell::UserFileError error;
+    auto file = shell::UserFile::open(dir, &error);
+    ASSERT_TRUE(file) << error.message;
+    EXPECT_EQ(file->inStoredOrder().size(), 1u);
+}
+
+TEST_F(UsersCommandTest, CutsLongNamesToFortyCharacters) {
+    auto run = users({"add", std::string(45, 'x')});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr("cut to 40"));
+    EXPECT_EQ(users({"list"}).out, std::string(40, 'x') + "\n");
+}
+
+TEST_F(UsersCommandTest, BadUsageExitsTwo) {
+    std::vector<std::vector<std::string>> cases{
+        {},
+        {"lst"},
+        {"list", "extra"},
+        {"add"},
+        {"add", "   "},
+        {"rename", "a"},
+        {"remove"},
+        {"--colour", "list"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        auto run = users(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr("Usage"));
+    }
+    EXPECT_EQ(users({"list", "--dir"}, false).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(shell::UserFile::pathIn(dir)));
+}
+
+TEST_F(UsersCommandTest, TakesNamesThatLookLikeOptionsAfterADoubleDash) {
+    EXPECT_EQ(users({"add", "--", "-x- DL1"}).status, 0);
+    EXPECT_EQ(users({"list"}).out, "-x- DL1\n");
+}
+
+}  // namespace
+}  // namespace vx::cli
