@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <cstdlib>
 
 #include "mail/ResultsMail.h"
 #include "platform/MailHandOff.h"
+#include "shell/Settings.h"
 #include "windows/Dialogs.h"
 #include "windows/SendEmailWindow.h"
 
@@ -27,10 +27,6 @@ private:
     bool active_ = true;
 };
 
-std::string resultsRecipient() {
-    const char* recipient = std::getenv("VX_RESULTS_RECIPIENT");
-    return recipient ? recipient : "";
-}
 }  // namespace
 
 bool resultsMailAvailable() {
@@ -39,7 +35,7 @@ bool resultsMailAvailable() {
 
 void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder) {
     platform::MailHandOff program(mailHandOffSettings());
-    sendResultsMail(parent, workingFolder, program, resultsRecipient());
+    sendResultsMail(parent, workingFolder, program, shell::setting(shell::Setting::ResultsRecipient));
 }
 
 void sendResultsMail(QWidget* parent, const std::filesystem::path& workingFolder,

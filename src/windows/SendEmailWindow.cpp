@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <cstdlib>
 
 #include "mail/SendReportMail.h"
+#include "shell/Settings.h"
 #include "windows/Dialogs.h"
 
 namespace vx::windows {
@@ -40,12 +40,7 @@ void SendEmailWindow::close() {
 }
 
 platform::MailHandOffSettings mailHandOffSettings() {
-    platform::MailHandOffSettings settings;
-    if (const char* program = std::getenv("VX_MAIL_PROGRAM"); program && *program)
-        settings.mailProgram = program;
-    if (const char* sendmail = std::getenv("VX_SENDMAIL"); sendmail && *sendmail)
-        settings.sendmail = sendmail;
-    return settings;
+    return {shell::setting(shell::Setting::MailProgram), shell::setting(shell::Setting::Sendmail)};
 }
 
 mail::SendReportMailFn desktopReportMail(QWidget* parent) {
