@@ -58,10 +58,12 @@ Status MailHandOff::displayArguments(const MailItem& item, std::vector<std::stri
     return Status::ok();
 }
 
-Status MailHandOff::display(const MailItem& item, bool /*modal*/) {
-    // xdg-email returns once the mail program has the message, so modal and not are the same
-    // wait here: the user's mail program never holds this program's window.
-    MailProcessRun run{settings_.mailProgram, {}, std::nullopt, std::nullopt};
+Status MailHandOff::display(const MailItem& item, bool modal) {
+    // xdg-email returns once the mail program has the message. When the mail program was not
+    // running yet, xdg-email may stay until the user closes it: a modal display waits for that,
+    // any other goes on after a few seconds, when a failure to start would have shown.
+    MailProcessRun run{settings_.mailProgram, {}, std::nullopt, std::nullopt, std::nullopt};
+    if (!modal) run.handOverWait = std::chrono::seconds(5);
     if (Status s = displayArguments(item, run.arguments); !s) return s;
     int exitStatus = -1;
     Status status = runMailProcess(run, &exitStatus);
@@ -81,8 +83,8 @@ Status MailHandOff::send(const MailItem& item) {
     std::string message;
     if (Status s = buildMimeMessage(item, message); !s) return s;
     // The transport normally queues the message at once; a stuck one is stopped.
-    return runMailProcess(
-        MailProcessRun{settings_.sendmail, {"-t", "-i"}, std::move(message), std::chrono::seconds(120)});
+    return runMailProcess(MailProcessRun{
+        settings_.sendmail, {"-t", "-i"}, std::move(message), std::chrono::seconds(120), std::nullopt});
 }
 
 }  // namespace vx::platform

@@ -20,7 +20,8 @@ public:
 
     // The mail program opens a new message. It takes plain text, so the HTML body goes as its
     // readable text; importance has no place there. Attachments whose file does not exist are
-    // left out. Returns when the mail program has taken the message, modal or not.
+    // left out. Modal: returns when xdg-email has ended. Otherwise at the latest a few seconds
+    // after xdg-email started.
     Status display(const MailItem& item, bool modal) override;
     // The MIME message on the standard input of `sendmail -t -i`.
     Status send(const MailItem& item) override;

@@ -100,10 +100,20 @@ Status runMailProcess(const MailProcessRun& run, int* exitStatus) {
     if (spawned != 0) return Status::failure(run.program + " could not be started: " + errnoText(spawned));
 
     int status = 0;
-    if (run.timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + *run.timeout;
+    if (run.timeout || run.handOverWait) {
+        const auto limit = run.handOverWait ? *run.handOverWait : std::chrono::milliseconds(*run.timeout);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         pid_t done = 0;
         while ((done = waitpid(pid, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= deadline && run.handOverWait) {
+                // Someone has to collect its exit status when it ends.
+                std::thread([pid] {
+                    int ignored = 0;
+                    while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+                    }
+                }).detach();
+                return Status::ok();
+            }
             if (std::chrono::steady_clock::now() >= deadline) {
                 kill(pid, SIGKILL);
                 while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -10,6 +10,7 @@
 #include "mail/FakeMailPrograms.h"
 #include "platform/MailHandOff.h"
 #include "platform/MailMime.h"
+#include "platform/MailProcess.h"
 
 namespace vx::platform {
 namespace {
@@ -276,6 +277,51 @@ TEST(MailMimeTest, AnAddressThatIsNoneStopsTheMessage) {
     const Status built = buildMimeMessage(item, message);
     EXPECT_EQ(built.reason(), "\"<<>>\" is not a mail address");
     EXPECT_EQ(message, "");
+}
+
+}  // namespace
+}  // namespace vx::platform
+
+namespace vx::platform {
+namespace {
+
+class MailProcessTest : public ::testing::Test {
+protected:
+    // A program that runs until the test lets it go (or ten seconds have passed).
+    std::string waitingProgram() const {
+        const auto script = fakes.dir() / "waits";
+        std::ofstream(script) << "#!/bin/sh\ni=0\nwhile [ ! -f '" << (fakes.dir() / "release").string()
+                              << "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                              << "touch '" << (fakes.dir() / "ended").string() << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        return script.string();
+    }
+    testing::FakeMailPrograms fakes;
+};
+
+TEST_F(MailProcessTest, AProgramLeftRunningIsTakenToHaveTheMessage) {
+    MailProcessRun run{waitingProgram(), {}, std::nullopt, std::nullopt, std::chrono::milliseconds(50)};
+    EXPECT_TRUE(runMailProcess(run).isOk());
+    EXPECT_FALSE(std::filesystem::exists(fakes.dir() / "ended"));
+    std::ofstream(fakes.dir() / "release") << "";
+}
+
+TEST_F(MailProcessTest, AProgramThatDoesNotFinishIsStopped) {
+    MailProcessRun run{waitingProgram(), {}, std::string("message"), std::chrono::seconds(1), std::nullopt};
+    const Status status = runMailProcess(run);
+    EXPECT_EQ(status.reason(), run.program + " did not finish within 1 seconds and was stopped");
+    EXPECT_FALSE(std::filesystem::exists(fakes.dir() / "ended"));
+}
+
+TEST_F(MailProcessTest, AProgramThatCannotBeRunSaysWhy) {
+    const auto plain = fakes.dir() / "not-a-program";
+    std::ofstream(plain) << "text";
+    MailProcessRun run{plain.string(), {}, std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(runMailProcess(run).reason(), plain.string() + " could not be started: Permission denied");
+    run.program = (fakes.dir() / "kills-itself").string();
+    std::ofstream(run.program) << "#!/bin/sh\nkill -TERM $$\n";
+    std::filesystem::permissions(run.program, std::filesystem::perms::owner_all);
+    EXPECT_EQ(runMailProcess(run).reason(), run.program + " was ended by signal 15");
 }
 
 }  // namespace
