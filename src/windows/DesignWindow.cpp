@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTabBar>
@@ -18,9 +19,14 @@
 #include <QTimer>
 
 #include "calc/ValueText.h"
+#include "files/DesignFile.h"
+#include "files/ResultsFile.h"
+#include "platform/LinkLauncher.h"
+#include "platform/Spreadsheet.h"
 #include "shell/ProgramState.h"
+#include "shell/Settings.h"
+#include "shell/UserFile.h"
 #include "windows/DesignField.h"
-#include "windows/DesignServices.h"
 #include "windows/Dialogs.h"
 #include "windows/PrintVX.h"
 #include "windows/ResultsMail.h"
@@ -79,17 +85,17 @@ void runDesignWindow(QWidget* parent, vx::UnitSystem units) {
 }
 
 DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
-    : QDialog(parent), units_(units), variant_(unitVariant(units)) {
+    : QDialog(parent), units_(units), variant_(unitVariant(units)), launcher_(&platform::desktopLauncher()) {
     // Opening, steps 1 to 3; the open dialog follows once the window shows.
     record_ = Record{};
     currentFile_.clear();
     setFont(windowFont());
     buildWindow();
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
-    std::string error;
-    userFile_ = design::openUserFile(workingFolder(), &error);
-    if (!userFile_ && !error.empty()) {
-        const QString message = QString::fromStdString(error);
+    shell::UserFileError error;
+    userFile_ = shell::UserFile::open(workingFolder(), &error);
+    if (!userFile_) {
+        const QString message = QString::fromStdString(error.message);
         QTimer::singleShot(0, this, [this, message] { showMessage(this, message, qs(kErrorCaption)); });
     }
     showFields();
@@ -452,10 +458,11 @@ void DesignWindow::selectAntenna() {
 
 void DesignWindow::loadCurrentFile() {
     if (currentFile_.isEmpty()) return;
-    const design::Loaded loaded = design::loadDesign(toPath(currentFile_), record_);
-    shell::programState().unitFlag = static_cast<std::uint8_t>(loaded.unitKey);
+    const std::optional<int> unitKey = files::loadDesign(toPath(currentFile_), record_);
+    if (!unitKey) return;
+    shell::programState().unitFlag = static_cast<std::uint8_t>(*unitKey);
     edited_ = false;
-    reactToUnitKey(loaded.unitKey);
+    reactToUnitKey(*unitKey);
     showFields();
     queueKey(shortcutKey(ButtonId::Recalc));
 }
@@ -486,12 +493,12 @@ void DesignWindow::recalculate() {
 void DesignWindow::save() {
     updateStep();
     const std::filesystem::path folder = workingFolder();
-    design::removeWorkingCopy(folder);
+    files::removeWorkingCopy(folder);
     if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
     const std::string name = designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
     const std::filesystem::path path = folder / name;
     const int unitKey = units_ == UnitSystem::Metric ? 1 : shell::programState().unitFlag;
-    const Status saved = design::saveDesign(record_, unitKey, path);
+    const Status saved = files::saveDesign(path, record_, unitKey);
     if (!saved) {
         // The values stay as the user has them; nothing is loaded back.
         showMessage(this, QStringLiteral("The design could not be saved as %1.|%2")
@@ -500,7 +507,7 @@ void DesignWindow::save() {
         return;
     }
     currentFile_ = QString::fromStdString(path.string());
-    const Status appended = design::appendResults(folder, record_, firstDesigner());
+    const Status appended = files::appendResults(folder, record_, firstDesigner());
     if (!appended) {
         showMessage(this, QStringLiteral("The design was saved, but its line could not be added to vx.csv.|%1")
                               .arg(QString::fromStdString(appended.reason())),
@@ -510,7 +517,11 @@ void DesignWindow::save() {
     loadCurrentFile();
 }
 
-std::string DesignWindow::firstDesigner() const { return design::firstDesigner(userFile_.get()); }
+std::string DesignWindow::firstDesigner() const {
+    if (!userFile_) return {};
+    const auto records = userFile_->inStoredOrder();
+    return records.empty() ? std::string() : records.front().user;
+}
 
 void DesignWindow::report(bool mailMode) {
     updateStep();
@@ -525,16 +536,23 @@ void DesignWindow::report(bool mailMode) {
 
 void DesignWindow::openSpreadsheet() {
     updateStep();
+    const std::filesystem::path results = workingFolder() / files::kResultsFileName;
+    platform::Spreadsheet spreadsheet(shell::setting(shell::Setting::Spreadsheet), *launcher_);
+    QPointer<DesignWindow> self(this);
+    // The wait pointer shows while the program is being started; the hand-off does not wait for it.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status opened = design::openSpreadsheet(workingFolder() / "vx.csv");
+    spreadsheet.open(results, [self, results](const platform::LaunchOutcome& outcome) {
+        if (!self || outcome.ok()) return;
+        const platform::LaunchMessage message = platform::spreadsheetErrorMessage(outcome, results);
+        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
+    });
     QApplication::restoreOverrideCursor();
-    if (!opened) showMessage(this, QString::fromStdString(opened.reason()), qs(kErrorCaption));
 }
 
 void DesignWindow::emailResults() {
     updateStep();
     const std::filesystem::path folder = workingFolder();
-    const Status written = design::writeWorkingCopy(record_, folder);
+    const Status written = files::writeWorkingCopy(folder, record_);
     if (!written) {
         showMessage(this, QStringLiteral("The working copy vx.ini could not be written.|%1")
                               .arg(QString::fromStdString(written.reason())),
@@ -548,8 +566,14 @@ void DesignWindow::emailResults() {
 }
 
 void DesignWindow::openForum() {
-    const design::LaunchFailure failure = design::openForumPage(this);
-    if (!failure.caption.isEmpty()) showMessage(this, failure.text, failure.caption);
+    const std::string address = shell::setting(shell::Setting::ForumUrl);
+    platform::LinkLauncher link(shell::setting(shell::Setting::Browser), *launcher_);
+    QPointer<DesignWindow> self(this);
+    link.open(address, [self, address](const platform::LaunchOutcome& outcome) {
+        if (!self || outcome.ok()) return;
+        const platform::LaunchMessage message = platform::shellExecuteErrorMessage(outcome, address);
+        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
+    });
 }
 
 void DesignWindow::closeWindow() {

@@ -17,6 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace vx::platform {
+class ProgramLauncher;
+}
 namespace vx::shell {
 class UserFile;
 }
@@ -55,6 +58,12 @@ public:
     // Shows every field of the record through its picture.
     void showFields();
 
+    // Runs a button's action as its click or key would, enabled or not.
+    void buttonPressed(ButtonId id);
+
+    // Who starts the browser and the spreadsheet program (the desktop's unless changed).
+    void setProgramLauncher(platform::ProgramLauncher& launcher) { launcher_ = &launcher; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +79,6 @@ private:
     // Event handlers, keyed by control.
     void fieldAccepted(Field field);
     void fieldEvent(Field field);
-    void buttonPressed(ButtonId id);
 
     // What the buttons do.
     void selectAntenna();
@@ -99,6 +107,7 @@ private:
     int recalculations_ = 0;
 
     std::shared_ptr<shell::UserFile> userFile_;
+    platform::ProgramLauncher* launcher_;
     std::map<Field, DesignField*> fields_;
     std::map<ButtonId, QPushButton*> buttons_;
     QLabel* unitLine_ = nullptr;
