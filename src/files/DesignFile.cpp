@@ -1,13 +1,8 @@
 #include "files/DesignFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
-#include <system_error>
 
 #include "calc/ValueText.h"
 #include "platform/AtomicFile.h"
@@ -20,39 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ProfileFile;
 
-// The current bytes of a file about to be rewritten. Unlike a read for loading, a file that
-// is there but cannot be read is an error: rewriting it from nothing would lose its other lines.
-Status readForUpdate(const fs::path& file, ProfileFile& profile) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return Status::ok();
-    if (ec) return Status::failure("Cannot read \"" + file.string() + "\": " + ec.message());
-    if (status.type() != fs::file_type::regular) {
-        return Status::failure("Cannot write \"" + file.string() + "\": it is not a file");
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::failure("Cannot read \"" + file.string() + "\": " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Status::failure("Cannot read \"" + file.string() + "\": " + std::strerror(errno));
-    profile = ProfileFile(std::move(bytes));
-    return Status::ok();
-}
-
-bool isThere(const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(file, ec);
-}
-
 // Applies the writes to the file's bytes and replaces it once; an unchanged file is left alone.
 template <typename Writes>
 Status update(const fs::path& file, Writes&& writes) {
-    ProfileFile profile;
-    if (Status read = readForUpdate(file, profile); !read) return read;
+    std::string bytes;
+    bool existed = false;
+    if (Status read = platform::readWholeFile(file, bytes, &existed); !read) return read;
+    ProfileFile profile(std::move(bytes));
     bool changed = false;
     writes([&](std::string_view section, std::string_view key, const std::string& value) {
         changed = profile.set(section, key, value) || changed;
     });
-    if (!changed && isThere(file)) return Status::ok();
+    if (!changed && existed) return Status::ok();
     return platform::writeFileAtomically(file, profile.bytes());
 }
 

@@ -2,6 +2,7 @@
 // Whole-file saves that either replace the file or leave the earlier one as it was.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/Status.h"
@@ -12,5 +13,10 @@ namespace vx::platform {
 // the target. A failure removes the temporary file and names the file and the reason.
 // A missing folder fails and creates nothing. An existing file keeps its permissions.
 Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole content of a file about to be rewritten. A missing file is no error (empty bytes,
+// *exists false); a file that is there but cannot be read is, since rewriting it from nothing
+// would lose its other lines.
+Status readWholeFile(const std::filesystem::path& path, std::string& bytes, bool* exists = nullptr);
 
 }  // namespace vx::platform

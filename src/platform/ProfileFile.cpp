@@ -1,9 +1,8 @@
 #include "platform/ProfileFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+
+#include "platform/AtomicFile.h"
 
 namespace vx::platform {
 
@@ -178,12 +177,8 @@ std::string_view unquoted(std::string_view value) {
 ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
 ProfileFile ProfileFile::read(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return ProfileFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ProfileFile();
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return ProfileFile();
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) return ProfileFile();
     return ProfileFile(std::move(bytes));
 }
 

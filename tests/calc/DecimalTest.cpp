@@ -1,0 +1,173 @@
+// The decimal rules: exact sums, 32-place products, 31-place quotients, division by or
+// of zero, rounding half away from zero, the conversions through double, pi.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/Decimal.h"
+
+namespace vx {
+namespace {
+
+Decimal d(std::string_view text) {
+    auto value = Decimal::fromText(text);
+    EXPECT_TRUE(value.has_value()) << text;
+    return value.value_or(Decimal());
+}
+
+struct ArithmeticCase {
+    const char* a;
+    char op;
+    const char* b;
+    const char* expected;
+};
+
+TEST(DecimalTest, ArithmeticFollowsTheRules) {
+    const ArithmeticCase cases[] = {
+        {"0.1", '+', "0.2", "0.3"},
+        {"99999.99", '+', "0.01", "100000"},
+        {"-2.5", '-', "-2.5", "0"},
+        {"1", '/', "0", "0"},
+        {"0", '/', "0", "0"},
+        {"0", '/', "7", "0"},
+        {"1", '/', "3", "0.3333333333333333333333333333333"},
+        {"2", '/', "3", "0.6666666666666666666666666666667"},
+        {"-2", '/', "3", "-0.6666666666666666666666666666667"},
+        {"2", '/', "-3", "-0.6666666666666666666666666666667"},
+        {"1", '/', "8", "0.125"},
+        // The 32nd digit decides the 31st: 1/16 * 10^-28 = 0.00...00625 (32 places).
+        {"0.0000000000000000000000000001", '/', "16", "0.0000000000000000000000000000063"},
+        {"0.00000000000000000000000000000001", '*', "0.5", "0"},
+        {"-1.5", '*', "0.00000000000000000000000000000001", "-0.00000000000000000000000000000001"},
+        {"0.546", '*', "6", "3.276"},
+        {"-3", '*', "-4", "12"},
+        {"300", '/', "7.1", "42.2535211267605633802816901408451"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
+        Decimal result;
+        switch (c.op) {
+            case '+': result = d(c.a) + d(c.b); break;
+            case '-': result = d(c.a) - d(c.b); break;
+            case '*': result = d(c.a) * d(c.b); break;
+            default: result = d(c.a) / d(c.b); break;
+        }
+        EXPECT_EQ(result.toPlainText(), c.expected);
+    }
+}
+
+TEST(DecimalTest, PiIsTheWindowsDecimal) {
+    EXPECT_EQ(pi().toPlainText(), "3.1415926535898");
+    EXPECT_EQ(((pi() * Decimal::fromInt(2)) * d("7.1")).toPlainText(), "44.61061568097516");
+}
+
+TEST(DecimalTest, RoundingIsHalfAwayFromZeroWithoutNegativeZero) {
+    struct Case {
+        const char* value;
+        int places;
+        const char* fixed;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"2.345", 2, "2.35", "2.35"},      {"-2.345", 2, "-2.35", "-2.35"},
+        {"0.0049", 2, "0.00", "0"},        {"0.005", 2, "0.01", "0.01"},
+        {"-0.004", 2, "0.00", "0"},        {"-0.005", 2, "-0.01", "-0.01"},
+        {"9.9995", 3, "10.000", "10"},     {"-99.995", 2, "-100.00", "-100"},
+        {"5.335", 2, "5.34", "5.34"},      {"28.1008", 0, "28", "28"},
+        {"0.0403", 3, "0.040", "0.04"},    {"0.0405", 3, "0.041", "0.041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " to " + std::to_string(c.places));
+        EXPECT_EQ(d(c.value).toFixed(c.places), c.fixed);
+        EXPECT_EQ(d(c.value).rounded(c.places).toPlainText(), c.plain);
+    }
+    EXPECT_EQ(d("-2.349").truncated(1).toPlainText(), "-2.3");
+    EXPECT_EQ(d("-0.9").truncated().toPlainText(), "0");
+    EXPECT_EQ(d("-7.9").toInt64(), -7);
+}
+
+TEST(DecimalTest, FromDoubleRoundsToFifteenSignificantDigits) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2.344999999999999, "2.345"},
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {-2.0 / 3.0, "-0.666666666666667"},
+        {123456789.123456789, "123456789.123457"},
+        {28.100800477, "28.1008004770000"},
+        {1e-20, "0.00000000000000000001"},
+        {-0.0264, "-0.0264"},
+        {1e-40, "0"},
+        {-0.0, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {-std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        // Trailing zeros are not part of the plain text.
+        std::string expected = c.expected;
+        if (expected.find('.') != std::string::npos) {
+            while (expected.back() == '0') expected.pop_back();
+            if (expected.back() == '.') expected.pop_back();
+        }
+        EXPECT_EQ(Decimal::fromDouble(c.value).toPlainText(), expected);
+    }
+    // Two roundings in a row: 2.34500000000000 then 2 places.
+    EXPECT_EQ(Decimal::fromDouble(2.344999999999999).rounded(2).toPlainText(), "2.35");
+    // Far beyond any field it saturates instead of wrapping.
+    EXPECT_GT(Decimal::fromDouble(1e300), Decimal::fromInt(1000000000));
+    EXPECT_LT(Decimal::fromDouble(-1e300), Decimal::fromInt(-1000000000));
+}
+
+TEST(DecimalTest, ToDoubleUsesSixteenSignificantDigits) {
+    struct Case {
+        const char* value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"0.1", 0.1},
+        {"-2100.86", -2100.86},
+        {"0", 0.0},
+        {"1234567890.123456789", 1234567890.123456},
+        {"0.3333333333333333333333333333333", 0.3333333333333333},
+        {"0.00000000000000000000000000000001", 1e-32},
+        {"7100000", 7100000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(d(c.value).toDouble(), c.expected);
+    }
+}
+
+TEST(DecimalTest, LiteralsAreExactDecimalsOnly) {
+    const char* rejected[] = {"", "-", ".", "abc", "1e2", "1,5", "+1", " 1", "1 ", "1.2.3", "--1",
+                              "0.000000000000000000000000000000001"};
+    for (const char* text : rejected) EXPECT_FALSE(Decimal::fromText(text).has_value()) << text;
+    EXPECT_EQ(d("-0").toPlainText(), "0");
+    EXPECT_EQ(d("007.50").toPlainText(), "7.5");
+    EXPECT_EQ(d(".5").toPlainText(), "0.5");
+    // A literal far beyond every field saturates instead of wrapping.
+    const Decimal huge = d(std::string(200, '9'));
+    EXPECT_GT(huge, Decimal::fromInt(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(huge * huge, huge);
+    EXPECT_EQ(huge.toInt64(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(DecimalTest, ComparisonsAreExact) {
+    EXPECT_LT(d("0.99999999999999999999999999999999"), Decimal::fromInt(1));
+    EXPECT_EQ(d("2.50"), d("2.5"));
+    EXPECT_GT(d("-0.01"), d("-0.02"));
+    EXPECT_EQ(d("-3").abs(), d("3"));
+    EXPECT_EQ(d("-3").sign(), -1);
+    EXPECT_TRUE(Decimal().isZero());
+}
+
+}  // namespace
+}  // namespace vx

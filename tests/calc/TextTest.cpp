@@ -1,0 +1,208 @@
+// Value text of the design file, the design file name, and numeric pictures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/Picture.h"
+#include "calc/Record.h"
+#include "calc/ValueText.h"
+
+namespace vx {
+namespace {
+
+Decimal d(std::string_view text) { return Decimal::fromText(text).value(); }
+
+TEST(ValueTextTest, PlainTextOfStoredValues) {
+    struct Case {
+        Field field;
+        const char* value;
+        const char* text;
+    };
+    using enum Field;
+    const Case cases[] = {
+        {F, "7.1500", "7.15"},   {CD, "2.00", "2"},        {WD, "0.0400", "0.04"}, {DBL, "-0.0300", "-0.03"},
+        {V, "12.3456", "12.3456"}, {V, "0", "0"},          {CI, "-0.004", "0"},    {TL, "-1234.5", "-1234.5"},
+        {CI, "99999.99", "99999.99"}, {AE, "0.00001", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Record record;
+        record.set(c.field, d(c.value));
+        EXPECT_EQ(plainText(record[c.field]), c.text);
+    }
+}
+
+TEST(ValueTextTest, LoadConversion) {
+    struct Case {
+        std::string text;
+        const char* value;  // parsed, before any store
+        const char* stored;  // stored in FAC (2 places, 99999.99 at most)
+    };
+    const Case cases[] = {
+        {"1,5", "1.5", "1.5"},
+        {"2.345", "2.345", "2.35"},
+        {"12abc", "12", "12"},
+        {"abc", "0", "0"},
+        {"", "0", "0"},
+        {"-", "0", "0"},
+        {"-abc", "0", "0"},
+        {"1E2", "100", "100"},
+        {"1e+2", "100", "100"},
+        {"2.5E", "2.5", "2.5"},
+        {"2.5e-", "2.5", "2.5"},
+        {"  -3.5e-1", "-0.35", "-0.35"},
+        {"\t7.15", "7.15", "7.15"},
+        {".5", "0.5", "0.5"},
+        {"5.", "5", "5"},
+        {"-0", "0", "0"},
+        {"-0.001", "-0.001", "0"},
+        {"000120.50", "120.5", "120.5"},
+        {"7.15 MHz", "7.15", "7.15"},
+        {"1.2.3", "1.2", "1.2"},
+        {"+5", "0", "0"},
+        {"1E-3", "0.001", "0"},
+        {"0.00499999999999999999999999999999999999", "0.00499999999999999999999999999999", "0"},
+        {"1E999999999", "", "99999.99"},
+        {"-1E999999999", "", "-99999.99"},
+        {"1E-999999999", "0", "0"},
+        {"1" + std::string(5000, '0'), "", "99999.99"},
+        {"0." + std::string(5000, '0') + "1", "0", "0"},
+        {"1E" + std::string(5000, '9'), "", "99999.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const Decimal value = parseValueText(c.text);
+        if (*c.value) {
+            EXPECT_EQ(value.toPlainText(), c.value);
+        }
+        Record record;
+        record.set(Field::FAC, value);
+        EXPECT_EQ(plainText(record[Field::FAC]), c.stored);
+        EXPECT_EQ(record.saturated(Field::FAC), std::string(c.stored).ends_with("99999.99"));
+    }
+}
+
+TEST(ValueTextTest, DesignFileNames) {
+    struct Case {
+        const char* f;
+        const char* cd;
+        const char* ld;
+        const char* imperial;
+    };
+    const Case cases[] = {
+        {"7.15", "2.5", "6.3", "726.ini"},    {"14.2", "0.75", "6", "14756.ini"},
+        {"0.475", "3", "10.9", "475310.ini"}, {"7.15", "50.8", "6.3", "7506.ini"},
+        {"0", "0", "0", "000.ini"},           {"0.5", "2", "6", "50026.ini"},
+        {"7.1", "0.5", "6", "7506.ini"},      {"7.1", "1", "6", "716.ini"},
+        {"7.9", "2.5", "6.3", "726.ini"},     {"0.9999", "0.999", "0.99", "999990.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imperial);
+        EXPECT_EQ(designFileName(d(c.f), d(c.cd), d(c.ld), UnitSystem::Imperial), c.imperial);
+        EXPECT_EQ(designFileName(d(c.f), d(c.cd), d(c.ld), UnitSystem::Metric), std::string("M") + c.imperial);
+    }
+}
+
+TEST(PictureTest, ParsesThePictureNotation) {
+    struct Case {
+        const char* picture;
+        bool valid;
+        int width;
+        int places;
+        bool minus;
+    };
+    const Case cases[] = {
+        {"n11.3", true, 11, 3, false}, {"n-10.2", true, 10, 2, true}, {"n10", true, 10, 0, false},
+        {"n-4.1", true, 4, 1, true},   {"", false, 0, 0, false},      {"s40", false, 0, 0, false},
+        {"n", false, 0, 0, false},     {"n-", false, 0, 0, false},    {"n10.", false, 0, 0, false},
+        {"n10.2x", false, 0, 0, false}, {"n0", false, 0, 0, false},   {"n99999999999", false, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto picture = NumericPicture::parse(c.picture);
+        ASSERT_EQ(picture.has_value(), c.valid);
+        if (!picture) continue;
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->places, c.places);
+        EXPECT_EQ(picture->minus, c.minus);
+    }
+    // Every picture of the field table is valid.
+    for (const auto& def : fieldTable()) {
+        if (!def.picture.empty()) {
+            EXPECT_TRUE(NumericPicture::parse(def.picture).has_value()) << def.key;
+        }
+    }
+}
+
+TEST(PictureTest, FormatsForDisplay) {
+    struct Case {
+        const char* picture;
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"n11.3", "7.15", "      7.150"},
+        {"n-10.2", "-1234.5", " -1,234.50"},
+        {"n-10.2", "14.795", "     14.80"},   // MRR keeps 3 places, shows 2
+        {"n-8.2", "1.7505", "    1.75"},      // PWL
+        {"n-8.2", "-87.6708", "  -87.67"},
+        {"n10", "405.55", "       406"},
+        {"n-10", "-405.5", "      -406"},
+        {"n10.2", "-5", "      5.00"},        // no minus in the picture
+        {"n-10.2", "-0.004", "      0.00"},   // rounds to zero: no sign
+        {"n-10.2", "0", "      0.00"},
+        {"n-10.2", "99999.99", " 99,999.99"},
+        {"n-10.2", "1234567.89", "##########"},
+        {"n6.2", "1234.5", "######"},
+        {"n6.3", "0.04", " 0.040"},
+        {"n-4.1", "6", " 6.0"},
+        {"n11.3", "1234567.8", "###########"},  // 1,234,567.800 does not fit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.value);
+        const auto picture = NumericPicture::parse(c.picture).value();
+        const std::string shown = picture.format(d(c.value));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(picture.width));
+        std::string trimmed = c.shown;
+        trimmed.erase(0, trimmed.find_first_not_of(' '));
+        EXPECT_EQ(picture.formatTrimmed(d(c.value)), trimmed);
+    }
+}
+
+TEST(PictureTest, ReadsEntriesWithinThePicture) {
+    struct Case {
+        const char* picture;
+        const char* typed;
+        const char* value;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"n-10.2", "1,234.5", "1234.5"},
+        {"n-10.2", " -3.25 ", "-3.25"},
+        {"n-10.2", "1.234", nullptr},
+        {"n-10.2", "abc", nullptr},
+        {"n-10.2", "1-", nullptr},
+        {"n-10.2", "-", nullptr},
+        {"n-10.2", "1.2.3", nullptr},
+        {"n-10.2", "", "0"},
+        {"n-10.2", "   ", "0"},
+        {"n10.2", "-1", nullptr},
+        {"n10", "1.5", nullptr},
+        {"n10", "12", "12"},
+        {"n11.3", "7.150", "7.15"},
+        {"n11.3", ".5", "0.5"},
+        {"n6.3", "0.0405", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " '" + c.typed + "'");
+        const auto value = NumericPicture::parse(c.picture).value().parseEntry(c.typed);
+        ASSERT_EQ(value.has_value(), c.value != nullptr);
+        if (value) {
+            EXPECT_EQ(value->toPlainText(), c.value);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,206 @@
+// vxcalc calc run as a program: worked designs, file names, errors and warnings.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> keys;           // output keys in order
+    std::map<std::string, std::string> values;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome vxcalc(std::vector<std::string> args) {
+    args.insert(args.begin(), VXCALC);
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto tag = std::to_string(::getpid());
+    const auto outPath = dir / ("vxcalc-test-" + tag + ".out");
+    const auto errPath = dir / ("vxcalc-test-" + tag + ".err");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        run.keys.push_back(line.substr(0, equals));
+        run.values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return run;
+}
+
+const std::vector<std::string> kFirstDesign = {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"};
+const std::vector<std::string> kMetricDesign = {"--metric", "F=7.1",    "CD=50.8",
+                                                "LD=6",     "WD=1.016", "SP=1.016", "CCD=38.1"};
+
+std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+Outcome calc(const std::vector<std::string>& args) { return vxcalc(plus({"calc"}, args)); }
+
+TEST(CalcCommandTest, PrintsTheDesignFileKeysInOrder) {
+    const Outcome run = calc(kFirstDesign);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> expected = {
+        "F",   "RFR", "AF",  "RR",  "MRR", "CD",   "LD",   "C",    "XC",   "BW",   "Q",   "TL",
+        "MBW", "V",   "WD",  "SP",  "TPI", "EWC",  "ECC",  "CI",   "NT",   "CL",   "LW",  "CCL",
+        "CCD", "PWL", "LPW", "PCCD", "PCNT", "PCWD", "RAT", "FAC", "AE", "DBL", "SCT", "SCL",
+        "SCI", "SCD", "SCWL", "SCWD", "XSC", "DPS", "Metric", "WR", "NAME"};
+    EXPECT_EQ(run.keys, expected);
+}
+
+TEST(CalcCommandTest, WorkedDesigns) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"first design", kFirstDesign,
+         {{"FAC", "2"},      {"PCCD", "2"},     {"SCD", "1.5"},    {"DPS", "6"},     {"CCL", "12"},
+          {"C", "10.67"},    {"XC", "2100.86"}, {"BW", "405.55"},  {"RR", "120"},    {"Q", "17.51"},
+          {"LPW", "27.73"},  {"PCNT", "4.41"},  {"RAT", "0"},      {"ECC", "5.34"},  {"EWC", "4.34"},
+          {"CI", "24.69"},   {"NT", "28.1"},    {"CL", "1.12"},    {"LW", "132.42"}, {"AE", "99.3935"},
+          {"V", "0"},        {"DBL", "-0.03"},  {"SCI", "1.65"},   {"SCT", "5.07"},  {"SCL", "0.2"},
+          {"XSC", "73.61"},  {"SCWL", "23.89"}, {"TL", "29.12"},   {"PWL", "1.7505"}, {"TPI", "25"},
+          {"PCWD", "0.04"},  {"SCWD", "0.04"},  {"MRR", "0"},      {"Metric", "0"},  {"WR", "0.7322"},
+          {"NAME", "726.ini"}}},
+        {"second run", plus(kFirstDesign, {"--runs", "2"}), {{"RAT", "0.09"}, {"CL", "1.12"}, {"TL", "29.12"}}},
+        {"runs given as --runs=2", plus(kFirstDesign, {"--runs=2"}), {{"RAT", "0.09"}}},
+        {"no run", plus(kFirstDesign, {"--runs", "0"}), {{"FAC", "0"}, {"C", "0"}, {"NAME", "726.ini"}}},
+        {"metric design", kMetricDesign,
+         {{"C", "10.67"},    {"XC", "2100.86"},  {"EWC", "4.34"},  {"CI", "24.69"},  {"NT", "28.1"},
+          {"CL", "28.55"},   {"LW", "3363.42"},  {"TPI", "0.98"},  {"TL", "739.75"}, {"PWL", "1.7507"},
+          {"LPW", "704.23"}, {"PCNT", "4.41"},   {"WR", "0.7321"}, {"AE", "99.3936"}, {"SCT", "5.07"},
+          {"SCL", "5.15"},   {"SCWL", "606.85"}, {"Metric", "1"},  {"NAME", "M7506.ini"}}},
+        {"measured bandwidth", plus(kFirstDesign, {"MBW=50"}),
+         {{"MRR", "14.795"}, {"AE", "95.2844"}, {"V", "-87.6708"}, {"DBL", "-0.21"}}},
+        {"spacing raised", plus(kFirstDesign, {"SP=0.03"}), {{"SP", "0.04"}, {"TPI", "25"}}},
+        {"phasing coil diameter 1", plus(kFirstDesign, {"PCCD=1.0"}), {{"PCCD", "1"}, {"PCNT", "8.83"}}},
+        {"capacitance factor 0.5", plus(kFirstDesign, {"FAC=0.5"}), {{"FAC", "2"}}},
+        {"keys in any case", {"f=7.15", "cd=2.5", "Ld=6.3"}, {{"F", "7.15"}, {"NAME", "726.ini"}}},
+        {"input rounded to the field", plus(kFirstDesign, {"F=2.345", "MBW=0.005"}),
+         {{"F", "2.345"}, {"MBW", "0.01"}}},
+        {"zero wire diameter", plus(kFirstDesign, {"WD=0"}), {{"EWC", "0"}, {"WR", "0"}, {"DBL", "0"}}},
+        {"zero coil diameter", plus(kFirstDesign, {"CCD=0"}), {{"NT", "0"}, {"SCT", "0"}}},
+        {"zero frequency", plus(kFirstDesign, {"F=0"}), {{"XC", "0"}, {"AE", "0"}, {"DBL", "0"}}},
+        {"14756", {"F=14.2", "CD=0.75", "LD=6"}, {{"NAME", "14756.ini"}}},
+        {"M14756", {"--metric", "F=14.2", "CD=0.75", "LD=6"}, {{"NAME", "M14756.ini"}}},
+        {"475310", {"F=0.475", "CD=3", "LD=10.9"}, {{"NAME", "475310.ini"}}},
+        {"500 kHz", {"F=0.5", "CD=2", "LD=6"}, {{"NAME", "50026.ini"}}},
+        {"half inch", {"F=7.1", "CD=0.5", "LD=6"}, {{"NAME", "7506.ini"}}},
+        {"all zero", {}, {{"NAME", "000.ini"}, {"V", "-100"}}},
+        {"all zero metric", {"--metric"}, {{"NAME", "M000.ini"}, {"Metric", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = calc(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (const auto& [key, value] : c.expected) EXPECT_EQ(run.values.at(key), value) << key;
+        EXPECT_EQ(run.out.find("-0\n"), std::string::npos);
+        EXPECT_EQ(run.out.find("nan"), std::string::npos);
+    }
+}
+
+TEST(CalcCommandTest, SaturatedFieldsAreNamedOnStandardError) {
+    const Outcome low = calc(plus(kFirstDesign, {"F=0.01"}));
+    ASSERT_EQ(low.status, 0);
+    EXPECT_EQ(low.values.at("CI"), "99999.99");
+    EXPECT_NE(low.err.find("warning: CI "), std::string::npos) << low.err;
+    EXPECT_NE(low.err.find("warning: XC "), std::string::npos) << low.err;
+
+    const Outcome negative = calc(plus(kFirstDesign, {"F=0.01", "LD=-10"}));
+    EXPECT_EQ(negative.values.at("CI"), "-99999.99");
+    EXPECT_NE(negative.err.find("warning: CI "), std::string::npos) << negative.err;
+
+    // An entry beyond its field is held at its largest value too.
+    const Outcome entry = calc({"--runs", "0", "F=123456789"});
+    EXPECT_EQ(entry.values.at("F"), "99999.9999");
+    EXPECT_NE(entry.err.find("warning: F "), std::string::npos) << entry.err;
+}
+
+TEST(CalcCommandTest, CommandLineErrorsExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // part of the message on standard error
+    };
+    const Case cases[] = {
+        {{"F=abc"}, "'F=abc': the value is not a decimal number"},
+        {{"F="}, "'F=': the value is not a decimal number"},
+        {{"F=1e3"}, "'F=1e3'"},
+        {{"F=1,5"}, "'F=1,5'"},
+        {{"F=0.000000000000000000000000000000001"}, "not a decimal number"},
+        {{"XYZ=1"}, "unknown key 'XYZ'"},
+        {{"Metric=1"}, "unknown key 'Metric'"},
+        {{"=1"}, "unknown key ''"},
+        {{"F"}, "'F': expected KEY=VALUE"},
+        {{"--imperial"}, "unknown option '--imperial'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--runs"}, "--runs needs a number"},
+        {{"--runs", "abc"}, "--runs 'abc'"},
+        {{"--runs", "-1"}, "--runs '-1'"},
+        {{"--runs", "2x"}, "--runs '2x'"},
+        {{"--runs=99999999999"}, "--runs '99999999999'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const Outcome run = calc(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(CalcCommandTest, HelpShowsTheCalcUsage) {
+    const Outcome run = vxcalc({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("calc [--metric] [--runs N] KEY=VALUE"), std::string::npos) << run.out;
+}
+
+}  // namespace

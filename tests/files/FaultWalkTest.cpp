@@ -1,0 +1,86 @@
+// Walks a failure over every step of a save (design file, then results line): whatever
+// step fails, the caller hears of it, the design file is the earlier one or the new one
+// (never a mixture), and the results file holds whole lines only.
+
+#include <gtest/gtest.h>
+
+#include "FilesTestSupport.h"
+#include "calc/Calc.h"
+#include "files/DesignFile.h"
+#include "files/ResultsFile.h"
+#include "platform/FileFaults.h"
+
+namespace vx::files {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileFaults;
+using testing::FolderTest;
+using testing::slurp;
+using testing::spit;
+
+Status save(const fs::path& folder, const Record& record) {
+    if (Status saved = saveDesign(folder / "726.ini", record, 0); !saved) return saved;
+    return appendResults(folder, record, "Jo");
+}
+
+using FaultWalkTest = FolderTest;
+
+TEST_F(FaultWalkTest, EveryFailingStepIsReportedAndLosesNothing) {
+    Record earlier;
+    earlier.set(Field::F, *Decimal::fromText("7.15"));
+    earlier.set(Field::CD, *Decimal::fromText("2.5"));
+    earlier.set(Field::LD, *Decimal::fromText("6.3"));
+    Record later = earlier;
+    later.set(Field::WD, *Decimal::fromText("0.04"));
+    later.set(Field::SP, *Decimal::fromText("0.04"));
+    later.set(Field::CCD, *Decimal::fromText("1.5"));
+    fullRecalculation(earlier, UnitSystem::Imperial);
+    fullRecalculation(later, UnitSystem::Imperial);
+
+    // Where the walk starts: a hand-made design file and a results file of two lines.
+    spit(folder_ / "726.ini", "; mine\r\n[VX]\r\nF=1\r\n");
+    ASSERT_TRUE(save(folder_, earlier));
+    const std::string designBefore = slurp(folder_ / "726.ini");
+    const std::string resultsBefore = slurp(folder_ / "vx.csv");
+
+    // The steps of one save, counted on a copy of the folder.
+    const fs::path copy = folder_ / "copy";
+    fs::create_directory(copy);
+    fs::copy_file(folder_ / "726.ini", copy / "726.ini");
+    fs::copy_file(folder_ / "vx.csv", copy / "vx.csv");
+    FileFaults::reset();
+    ASSERT_TRUE(save(copy, later));
+    const std::int64_t steps = FileFaults::steps();
+    const std::string designAfter = slurp(copy / "726.ini");
+    const std::string resultsAfter = slurp(copy / "vx.csv");
+    ASSERT_GE(steps, 6);  // the design file's write, sync, close, rename; the line's write, sync, ...
+    ASSERT_NE(designAfter, designBefore);
+
+    for (std::int64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
+        spit(folder_ / "726.ini", designBefore);
+        spit(folder_ / "vx.csv", resultsBefore);
+        FileFaults::failAt(n);
+        const Status status = save(folder_, later);
+        FileFaults::reset();
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.reason().find("No space left on device"), std::string::npos);
+        const std::string design = slurp(folder_ / "726.ini");
+        EXPECT_TRUE(design == designBefore || design == designAfter);
+        // A line that failed midway is cut away again: the results file is as it was.
+        EXPECT_EQ(slurp(folder_ / "vx.csv"), resultsBefore);
+        std::size_t entries = 0;
+        for (const auto& entry : fs::directory_iterator(folder_)) entries += entry.path() != copy;
+        EXPECT_EQ(entries, 2u);  // no temporary file left behind
+    }
+    // With no fault, the same save goes through.
+    spit(folder_ / "726.ini", designBefore);
+    spit(folder_ / "vx.csv", resultsBefore);
+    ASSERT_TRUE(save(folder_, later));
+    EXPECT_EQ(slurp(folder_ / "726.ini"), designAfter);
+    EXPECT_EQ(slurp(folder_ / "vx.csv"), resultsAfter);
+}
+
+}  // namespace
+}  // namespace vx::files
