@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "cli/Command.h"
+#include "platform/PdfExport.h"
 #include "report/DesignReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportOutput.h"
 #include "report/ReportValues.h"
-#include "platform/PdfExport.h"
 
 namespace vx::cli {
 
@@ -80,7 +80,8 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitFailure;
     }
     // A missing design file prints zeros, as the report does; say so, as nothing else will.
-    if (!fs::exists(file, error)) err << "vxcalc report: warning: " << file.string() << " not found, values are 0\n";
+    if (!fs::exists(file, error))
+        err << "vxcalc report: warning: " << file.string() << " not found, values are 0\n";
 
     const auto app = guiApplication();
     std::vector<std::string> designers;
@@ -90,8 +91,8 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitFailure;
     }
     if (designers.empty()) err << "vxcalc report: There are no records available to process.\n";
-    report::DesignReport run(report::prepareReportValues(file, report::todayShortDate()), std::move(designers),
-                             report::reportLogo());
+    report::DesignReport run(report::prepareReportValues(file, report::todayShortDate()),
+                             std::move(designers), report::reportLogo());
     run.processNext(run.recordCount());
 
     if (output == Output::Pdf) {
@@ -108,8 +109,8 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     setup.workingFolder = fs::absolute(folder).lexically_normal();
     const auto result = report::makeDocumentsFromPages(run.pages(), setup);
     if (result.htmlResult != 0) {
-        err << "vxcalc report: the documents could not be written in " << report::documentsFolder(setup.workingFolder).string()
-            << "\n";
+        err << "vxcalc report: the documents could not be written in "
+            << report::documentsFolder(setup.workingFolder).string() << "\n";
         return kExitFailure;
     }
     out << result.htmlPage.string() << "\n";

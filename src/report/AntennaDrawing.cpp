@@ -27,7 +27,8 @@ double magnitude(const Record& design, Field field) {
 
 }  // namespace
 
-std::vector<PageItem> antennaDrawing(const Record& design, const DrawingBox& box, const std::string& lengthText) {
+std::vector<PageItem> antennaDrawing(const Record& design, const DrawingBox& box,
+                                     const std::string& lengthText) {
     double cylinderDiameter = magnitude(design, Field::CD);
     double cylinderLength = magnitude(design, Field::CCL);
     double coilLength = magnitude(design, Field::CL);
@@ -54,7 +55,9 @@ std::vector<PageItem> antennaDrawing(const Record& design, const DrawingBox& box
     const int zoneWidth = std::max(zoneRight - zoneLeft - kMargin, kMinimumPart);
     const double scale = std::min(zoneHeight / height, zoneWidth / std::max(cylinderDiameter, coilDiameter));
 
-    auto drawn = [&](double value) { return std::clamp(static_cast<int>(std::lround(value * scale)), 0, zoneHeight); };
+    auto drawn = [&](double value) {
+        return std::clamp(static_cast<int>(std::lround(value * scale)), 0, zoneHeight);
+    };
     const int cylinderHeight = std::max(drawn(cylinderLength), kMinimumPart);
     const int coilHeight = std::max(drawn(coilLength), kMinimumPart);
     const int gapHeight = std::max(drawn(gap), kMinimumPart);
@@ -76,16 +79,19 @@ std::vector<PageItem> antennaDrawing(const Record& design, const DrawingBox& box
         item.fill = kMetal;
         items.push_back(item);
     };
-    auto wire = [&](int y1, int y2) { items.push_back(LineItem{centre, y1, centre, y2, 10, platform::kBlack}); };
+    auto wire = [&](int y1, int y2) {
+        items.push_back(LineItem{centre, y1, centre, y2, 10, platform::kBlack});
+    };
 
     const int coilTop = top + cylinderHeight + gapHeight;
     const int coilBottom = coilTop + coilHeight;
     cylinder(top);
     wire(top + cylinderHeight, coilTop);
     // The tuning coil seen from the side: one zigzag per turn over the coil's length.
-    const int drawnTurns =
-        turns > 0.0 ? static_cast<int>(std::clamp(std::ceil(turns), 1.0, std::max(1.0, coilHeight / double(kTurnPitch))))
-                    : 0;
+    const int drawnTurns = turns > 0.0
+                               ? static_cast<int>(std::clamp(std::ceil(turns), 1.0,
+                                                             std::max(1.0, coilHeight / double(kTurnPitch))))
+                               : 0;
     if (drawnTurns == 0) {
         wire(coilTop, coilBottom);
     } else {
@@ -110,9 +116,10 @@ std::vector<PageItem> antennaDrawing(const Record& design, const DrawingBox& box
     items.push_back(LineItem{extensionFrom, bottom, line + 60, bottom, 6, platform::kBlack});
     items.push_back(LineItem{line, top, line, bottom, 8, platform::kBlack});
     const int head = std::min(60, (bottom - top) / 3);
-    items.push_back(PolylineItem{{{line - 25, top + head}, {line, top}, {line + 25, top + head}}, 8, platform::kBlack});
     items.push_back(
-        PolylineItem{{{line - 25, bottom - head}, {line, bottom}, {line + 25, bottom - head}}, 8, platform::kBlack});
+        PolylineItem{{{line - 25, top + head}, {line, top}, {line + 25, top + head}}, 8, platform::kBlack});
+    items.push_back(PolylineItem{
+        {{line - 25, bottom - head}, {line, bottom}, {line + 25, bottom - head}}, 8, platform::kBlack});
 
     TextItem value;
     value.x = line + 70;

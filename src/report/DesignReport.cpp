@@ -18,7 +18,8 @@ void DesignReport::processNext(std::size_t batch) {
     }
 }
 
-bool readDesigners(const std::filesystem::path& folder, std::vector<std::string>& designers, std::string* error) {
+bool readDesigners(const std::filesystem::path& folder, std::vector<std::string>& designers,
+                   std::string* error) {
     designers.clear();
     shell::UserFileError failure;
     const auto file = shell::UserFile::open(folder, &failure);

@@ -38,6 +38,7 @@ private:
 
 // The designers of the user file in `folder` in key order (blank names left out).
 // False with the file's message in *error when the user file cannot be opened or read.
-bool readDesigners(const std::filesystem::path& folder, std::vector<std::string>& designers, std::string* error);
+bool readDesigners(const std::filesystem::path& folder, std::vector<std::string>& designers,
+                   std::string* error);
 
 }  // namespace vx::report

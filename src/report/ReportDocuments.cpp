@@ -32,7 +32,8 @@ constexpr std::string_view kPrologue =
     "\\fs24\\lang3081\\langfe3081\\cgrid\\langnp3081\\langfenp3081 \\snext0 Normal;}"
     "{\\*\\cs10 \\additive \\ssemihidden Default Paragraph Font;}"
     "{\\*\\ts11\\tsrowd\\trftsWidthB3\\trpaddl108\\trpaddr108\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3"
-    "\\tscellwidthfts0\\tsvertalt\\tsbrdrt\\tsbrdrl\\tsbrdrb\\tsbrdrr\\tsbrdrdgl\\tsbrdrdgr\\tsbrdrh\\tsbrdrv "
+    "\\tscellwidthfts0\\tsvertalt\\tsbrdrt\\tsbrdrl\\tsbrdrb\\tsbrdrr\\tsbrdrdgl\\tsbrdrdgr\\tsbrdrh\\tsbrdrv"
+    " "
     "\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
     "\\fs20\\lang1024\\langfe1024\\cgrid\\langnp1024\\langfenp1024 \\snext11 \\ssemihidden Normal Table;}}"
     "{\\*\\rsidtbl \\rsid13835495}"
@@ -115,7 +116,9 @@ bool replaceByCopy(const fs::path& from, const fs::path& to) {
     return true;
 }
 
-RandomSource orSystem(const RandomSource& random) { return random ? random : systemRandom(); }
+RandomSource orSystem(const RandomSource& random) {
+    return random ? random : systemRandom();
+}
 
 }  // namespace
 
@@ -123,11 +126,17 @@ fs::path DocumentRun::pageMetafile(unsigned page) const {
     return folder / (std::to_string(runNumber) + std::to_string(page) + ".wmf");
 }
 
-fs::path DocumentRun::runDocument() const { return folder / (std::to_string(runNumber) + ".RTF"); }
+fs::path DocumentRun::runDocument() const {
+    return folder / (std::to_string(runNumber) + ".RTF");
+}
 
-fs::path DocumentRun::htmlPage() const { return folder / ("dq" + std::to_string(runNumber) + ".html"); }
+fs::path DocumentRun::htmlPage() const {
+    return folder / ("dq" + std::to_string(runNumber) + ".html");
+}
 
-fs::path documentsFolder(const fs::path& workingFolder) { return workingFolder / "DQ"; }
+fs::path documentsFolder(const fs::path& workingFolder) {
+    return workingFolder / "DQ";
+}
 
 std::string ColorToHtml(WindowsColour colour) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -196,8 +205,8 @@ std::uint8_t BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::u
     picture += kCrop;
     picture += kCrLf;
     picture += kSizeAndKind;
-    picture += "\\bliptag" + pictureNumber + "\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d" + pictureNumber +
-               "}";
+    picture += "\\bliptag" + pictureNumber + "\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d" +
+               pictureNumber + "}";
     picture += kCrLf;
 
     if (pageCount == 0) return 2;
@@ -235,8 +244,8 @@ std::uint8_t BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs,
     entries.push_back("<BODY bgColor=#" + ColorToHtml(background) + "><DIV>");
     if (!inputs.bodyTextLines.empty()) {
         const WindowsColour font = inputs.fontColour <= 0 ? 0 : inputs.fontColour;
-        entries.push_back("<FONT face=\"" + trimRight(inputs.fontFace) + "\" size=" + std::to_string(inputs.fontSize) +
-                          " color=#" + ColorToHtml(font) + ">");
+        entries.push_back("<FONT face=\"" + trimRight(inputs.fontFace) + "\" size=" +
+                          std::to_string(inputs.fontSize) + " color=#" + ColorToHtml(font) + ">");
         for (const auto& line : inputs.bodyTextLines) entries.push_back(trimRight(line) + "<br>");
         entries.push_back("</FONT>");
     }
@@ -303,6 +312,8 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<fs::path>& pageMetaf
     return result;
 }
 
-int lastRunNumber() { return gLastRunNumber; }
+int lastRunNumber() {
+    return gLastRunNumber;
+}
 
 }  // namespace vx::report

@@ -138,8 +138,9 @@ QImage reportLogo() {
     image.fill(Qt::white);
     QPainter painter(&image);
     const QSizeF size = svg.defaultSize().scaled(image.size(), Qt::KeepAspectRatio);
-    svg.render(&painter, QRectF(QPointF((image.width() - size.width()) / 2, (image.height() - size.height()) / 2),
-                                size));
+    svg.render(
+        &painter,
+        QRectF(QPointF((image.width() - size.width()) / 2, (image.height() - size.height()) / 2), size));
     painter.end();
     return image;
 }
@@ -173,7 +174,8 @@ Page buildReportPage(const ReportValues& values, std::string_view designer, cons
         items.push_back(picture);
     }
     const std::string length = formatted(r[TL], "n-10.2") + " " + values.unitsWord;
-    for (auto& item : antennaDrawing(r, {hx + 292, hy + 2510, 3302, 3333}, length)) items.push_back(std::move(item));
+    for (auto& item : antennaDrawing(r, {hx + 292, hy + 2510, 3302, 3333}, length))
+        items.push_back(std::move(item));
 
     for (const Group& g : kGroups) {
         if (g.caption == nullptr) continue;

@@ -11,7 +11,7 @@ namespace vx::report {
 
 const std::vector<Field>& reportKeys() {
     using enum Field;
-    static const std::vector<Field> keys{F,  CD, LD, C,  XC,  BW,  Q,   TL,   WD,   SP,  CI, NT,
+    static const std::vector<Field> keys{F,  CD, LD,  C,   XC,  BW,   Q,    TL,  WD,  SP,  CI, NT,
                                          CL, LW, CCL, CCD, LPW, PCCD, PCNT, FAC, SCT, SCD, MRR};
     return keys;
 }
@@ -30,10 +30,13 @@ ReportValues readReportValues(const ProfileRead& read, std::string printDate) {
 }
 
 ReportValues readReportValues(const std::filesystem::path& designFile, std::string printDate) {
-    if (designFile.empty()) return readReportValues([](std::string_view) { return std::string(); }, std::move(printDate));
+    if (designFile.empty())
+        return readReportValues([](std::string_view) { return std::string(); }, std::move(printDate));
     // One read of the file per key, as the profile functions do.
     return readReportValues(
-        [&designFile](std::string_view key) { return platform::ProfileFile::read(designFile).get("VX", key); },
+        [&designFile](std::string_view key) {
+            return platform::ProfileFile::read(designFile).get("VX", key);
+        },
         std::move(printDate));
 }
 

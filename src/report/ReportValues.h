@@ -11,10 +11,10 @@
 namespace vx::report {
 
 struct ReportValues {
-    Record record;           // the 23 keys read, and SCWL computed; everything else 0
+    Record record;              // the 23 keys read, and SCWL computed; everything else 0
     std::uint8_t unitFlag = 0;  // from the file's unit key, fraction dropped
     std::string unitsWord = "inches";
-    std::string printDate;   // today's date in the short date format, taken once
+    std::string printDate;  // today's date in the short date format, taken once
 };
 
 // The keys the report reads, in the order it reads them.

@@ -20,7 +20,8 @@ QValidator::State PictureValidator::validate(QString& input, int&) const {
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input[i];
         if (c == QLatin1Char('-')) {
-            if (!picture_.minus || !whole.isEmpty() || point || input.left(i).trimmed().size() > 0) return Invalid;
+            if (!picture_.minus || !whole.isEmpty() || point || input.left(i).trimmed().size() > 0)
+                return Invalid;
         } else if (c == QLatin1Char('.')) {
             if (point || picture_.places == 0) return Invalid;
             point = true;
@@ -76,7 +77,8 @@ void DesignField::applyMark(bool marked) {
     marked_ = marked;
     if (marked) {
         setStyleSheet(QStringLiteral("QLineEdit { background-color: #ff8080; color: black; }"));
-        setToolTip(baseTip_.isEmpty() ? qs(kSaturatedTip) : qs(kSaturatedTip) + QStringLiteral("\n\n") + baseTip_);
+        setToolTip(baseTip_.isEmpty() ? qs(kSaturatedTip)
+                                      : qs(kSaturatedTip) + QStringLiteral("\n\n") + baseTip_);
     } else {
         setStyleSheet(QString());
         setToolTip(baseTip_);
@@ -100,7 +102,8 @@ void DesignField::focusInEvent(QFocusEvent* event) {
 void DesignField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // A popup (the edit menu) or another window taking over does not leave the field.
-    const bool left = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    const bool left =
+        event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
     if (left && typed_ && changed_) {
         changed_ = false;
         emit accepted(field_);
@@ -112,7 +115,9 @@ void DesignField::mousePressEvent(QMouseEvent* event) {
     emit selected(field_);
 }
 
-QSize WrappingButton::sizeHint() const { return QPushButton::sizeHint(); }
+QSize WrappingButton::sizeHint() const {
+    return QPushButton::sizeHint();
+}
 
 void WrappingButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
@@ -121,7 +126,8 @@ void WrappingButton::paintEvent(QPaintEvent*) {
     const QString caption = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 0, -2, 0);
     painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(), caption,
                          QPalette::ButtonText);
 }

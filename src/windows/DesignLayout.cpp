@@ -15,8 +15,12 @@ DialogUnits::DialogUnits(const QFont& font) {
     charHeight_ = std::ceil(metrics.height());
 }
 
-int DialogUnits::x(int units) const { return static_cast<int>(std::lround(units * averageCharWidth_ / 4.0)); }
-int DialogUnits::y(int units) const { return static_cast<int>(std::lround(units * charHeight_ / 8.0)); }
+int DialogUnits::x(int units) const {
+    return static_cast<int>(std::lround(units * averageCharWidth_ / 4.0));
+}
+int DialogUnits::y(int units) const {
+    return static_cast<int>(std::lround(units * charHeight_ / 8.0));
+}
 
 QRect DialogUnits::rect(int left, int top, int width, int height) const {
     const int l = x(left);
@@ -75,7 +79,8 @@ constexpr std::array<FieldRow, 37> kRows{{
     {DBL, Cylinder, "Loss in DB", "", ""},
     {SCD, SourceCoil, "Enter Source Coil Diameter:", "", ""},
     {DPS, SourceCoil, "Enter Degrees of Phase:", "",
-     "An option to calculate the source Coil Inductance\nbased on the amount of phase shift. Initial setting\n"
+     "An option to calculate the source Coil Inductance\nbased on the amount of phase shift. Initial "
+     "setting\n"
      "is 6 degrees similar to the Phase Coil. When you \nhave your antenna working, enter in a value to\n"
      "generate the completed number of turns in the \nsource Coil."},
     {SCWD, SourceCoil, "Source Coil Wire Diameter", "Source Coil Wire Diameter in mm",
@@ -109,7 +114,8 @@ constexpr std::array<FieldRow, 37> kRows{{
 constexpr std::array<ButtonDef, 10> kButtons{{
     {ButtonId::Select, "?BUTTON10", "Select Antenna", ""},
     {ButtonId::Recalc, "?RECALCBUTTON", "Click on this button to recalculate after making changes",
-     "Initial factor is 2. This divides the cylinder capacitance\nby 2 to recalculate the coil size. That will "
+     "Initial factor is 2. This divides the cylinder capacitance\nby 2 to recalculate the coil size. That "
+     "will "
      "also\nrecalculate the coil inductance.\n\nUse a number that give the number of turns you\nhave used to "
      "make the system work. Then OK\nto SAVE."},
     {ButtonId::Save, "?OKBUTTON", "SAVE",
@@ -163,8 +169,12 @@ const UnitVariant kMetric{
 
 }  // namespace
 
-std::span<const SectionDef> designSections() { return kSections; }
-std::span<const FieldRow> designFieldRows() { return kRows; }
+std::span<const SectionDef> designSections() {
+    return kSections;
+}
+std::span<const FieldRow> designFieldRows() {
+    return kRows;
+}
 
 const FieldRow* designFieldRow(Field field) {
     for (const auto& row : kRows) {
@@ -173,15 +183,21 @@ const FieldRow* designFieldRow(Field field) {
     return nullptr;
 }
 
-bool isTypedField(Field field) { return field == SCWL || fieldDef(field).role == Role::In; }
-bool isBoldField(Field field) { return fieldDef(field).role == Role::In; }
+bool isTypedField(Field field) {
+    return field == SCWL || fieldDef(field).role == Role::In;
+}
+bool isBoldField(Field field) {
+    return fieldDef(field).role == Role::In;
+}
 
 QString fieldLabel(const FieldRow& row, UnitSystem units) {
     if (units == UnitSystem::Metric && !row.metricLabel.empty()) return qs(row.metricLabel);
     return qs(row.imperialLabel);
 }
 
-std::span<const ButtonDef> designButtons() { return kButtons; }
+std::span<const ButtonDef> designButtons() {
+    return kButtons;
+}
 
 const ButtonDef& designButton(ButtonId id) {
     for (const auto& def : kButtons) {
@@ -190,7 +206,9 @@ const ButtonDef& designButton(ButtonId id) {
     return kButtons.front();
 }
 
-std::span<const ShortcutDef> designShortcuts() { return kShortcuts; }
+std::span<const ShortcutDef> designShortcuts() {
+    return kShortcuts;
+}
 
 Qt::Key shortcutKey(ButtonId id) {
     for (const auto& s : kShortcuts) {
@@ -199,7 +217,9 @@ Qt::Key shortcutKey(ButtonId id) {
     return Qt::Key_unknown;
 }
 
-const UnitVariant& unitVariant(UnitSystem units) { return units == UnitSystem::Metric ? kMetric : kImperial; }
+const UnitVariant& unitVariant(UnitSystem units) {
+    return units == UnitSystem::Metric ? kMetric : kImperial;
+}
 
 QString helpText() {
     return QStringLiteral(

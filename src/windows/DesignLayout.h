@@ -66,23 +66,23 @@ bool isBoldField(Field field);
 QString fieldLabel(const FieldRow& row, UnitSystem units);
 
 enum class ButtonId : std::uint8_t {
-    Select,    // ?BUTTON10
-    Recalc,    // ?RECALCBUTTON
-    Save,      // ?OKBUTTON
-    Print,     // ?BUTTON7
-    Mail,      // ?BUTTON8
-    Forum,     // ?FORUMBUTTON
-    Excel,     // ?EXCELBUTTON
-    Email,     // ?EMAILBUTTON
-    Close,     // ?CANCELBUTTON
-    HelpForum, // ?BUTTON9
+    Select,     // ?BUTTON10
+    Recalc,     // ?RECALCBUTTON
+    Save,       // ?OKBUTTON
+    Print,      // ?BUTTON7
+    Mail,       // ?BUTTON8
+    Forum,      // ?FORUMBUTTON
+    Excel,      // ?EXCELBUTTON
+    Email,      // ?EMAILBUTTON
+    Close,      // ?CANCELBUTTON
+    HelpForum,  // ?BUTTON9
 };
 
 struct ButtonDef {
     ButtonId id;
     std::string_view control;  // object name of the button, as the controls are known
     std::string_view caption;
-    std::string_view tip;      // lines separated by '\n'
+    std::string_view tip;  // lines separated by '\n'
 };
 std::span<const ButtonDef> designButtons();
 const ButtonDef& designButton(ButtonId id);

@@ -58,7 +58,7 @@ void setTextColour(QWidget* widget, const QColor& colour, QPalette::ColorRole ro
 QCursor handCursor() {
     const QPixmap hand(QStringLiteral(":/hand2.png"));
     if (hand.isNull()) return QCursor(Qt::PointingHandCursor);
-    return QCursor(hand, 0, 0);
+    return QCursor(hand, 12, 1);  // the tip of the finger
 }
 
 // A picture of our own, drawn to fit size keeping its proportions; null when it is missing.
@@ -75,7 +75,9 @@ QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio) {
     return pixmap;
 }
 
-std::filesystem::path toPath(const QString& text) { return std::filesystem::path(text.toStdString()); }
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
 
 }  // namespace
 
@@ -94,11 +96,9 @@ DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
     shell::UserFileError error;
     userFile_ = shell::UserFile::open(workingFolder(), &error);
-    if (!userFile_) {
-        const QString message = QString::fromStdString(error.message);
-        QTimer::singleShot(0, this, [this, message] { showMessage(this, message, qs(kErrorCaption)); });
-    }
+    if (!userFile_) userFileError_ = QString::fromStdString(error.message);
     showFields();
+    fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);  // the first entry
 }
 
 DesignWindow::~DesignWindow() = default;
@@ -113,21 +113,26 @@ QPushButton* DesignWindow::button(ButtonId id) const {
     return it == buttons_.end() ? nullptr : it->second;
 }
 
-QString DesignWindow::unitLine() const { return unitLine_->text(); }
+QString DesignWindow::unitLine() const {
+    return unitLine_->text();
+}
 
 UnitSystem DesignWindow::calculationUnits() const {
     if (units_ == UnitSystem::Metric) return UnitSystem::Metric;
     return shell::programState().unitFlag == 1 ? UnitSystem::Metric : UnitSystem::Imperial;
 }
 
-std::filesystem::path DesignWindow::workingFolder() const { return toPath(QDir::currentPath()); }
+std::filesystem::path DesignWindow::workingFolder() const {
+    return toPath(QDir::currentPath());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building the window from the tables
 
 void DesignWindow::buildWindow() {
     const DialogUnits du(font());
-    setObjectName(units_ == UnitSystem::Metric ? QStringLiteral("MetricDesign") : QStringLiteral("ImperialDesign"));
+    setObjectName(units_ == UnitSystem::Metric ? QStringLiteral("MetricDesign")
+                                               : QStringLiteral("ImperialDesign"));
     setWindowTitle(qs(variant_.title));
     if (QFileInfo::exists(QStringLiteral(":/vx.svg"))) setWindowIcon(QIcon(QStringLiteral(":/vx.svg")));
     setFixedSize(du.x(529), du.y(324));
@@ -191,7 +196,8 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
     logo->setObjectName(QStringLiteral("logo"));
     logo->setGeometry(du.rect(4, 38, 84, 62));
     logo->setAlignment(Qt::AlignCenter);
-    logo->setPixmap(svgPixmap(QStringLiteral(":/VX_logo_small.svg"), logo->size(), logo->devicePixelRatioF()));
+    logo->setPixmap(
+        svgPixmap(QStringLiteral(":/VX_logo_small.svg"), logo->size(), logo->devicePixelRatioF()));
 
     constexpr ButtonId strip[] = {ButtonId::Save,  ButtonId::Print, ButtonId::Mail, ButtonId::Forum,
                                   ButtonId::Excel, ButtonId::Email, ButtonId::Close};
@@ -239,7 +245,8 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
         }
         if (section.section == Section::PhasingCoil) {
             // The wide recalculate button stands between the two coil sections.
-            makeButton(page, ButtonId::Recalc, du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 24));
+            makeButton(page, ButtonId::Recalc,
+                       du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 24));
             right += 27;
         }
         addSection(section, kRight, right);
@@ -249,14 +256,16 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
     coilNote->setObjectName(QStringLiteral("coilNote"));
     coilNote->setWordWrap(true);
     coilNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    coilNote->setGeometry(du.rect(kRight.labelX, right + 2, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 36));
+    coilNote->setGeometry(
+        du.rect(kRight.labelX, right + 2, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 36));
     right += 40;
 
     unitLine_ = new QLabel(qs(variant_.unitLine), page);
     unitLine_->setObjectName(QStringLiteral("unitLine"));
     unitLine_->setFont(windowFont(variant_.unitLinePointSize, true));
     setTextColour(unitLine_, Qt::red, QPalette::WindowText);
-    unitLine_->setGeometry(du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 14));
+    unitLine_->setGeometry(
+        du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 14));
 }
 
 void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
@@ -294,7 +303,8 @@ void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
     drawing->setAlignment(Qt::AlignCenter);
     drawing->setAccessibleName(QStringLiteral("The parts of the VX Zenna antenna"));
     drawing->setGeometry(du.rect(254, 4, 262, 266));
-    drawing->setPixmap(svgPixmap(QStringLiteral(":/vx_zenna.svg"), drawing->size(), drawing->devicePixelRatioF()));
+    drawing->setPixmap(
+        svgPixmap(QStringLiteral(":/vx_zenna.svg"), drawing->size(), drawing->devicePixelRatioF()));
 }
 
 void DesignWindow::setUpShortcuts() {
@@ -324,8 +334,15 @@ void DesignWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (opened_) return;
     opened_ = true;
-    // Opening, step 4: the open dialog, once the window stands on the screen.
-    QMetaObject::invokeMethod(this, [this] { selectAntenna(); }, Qt::QueuedConnection);
+    // The rest of the opening runs once the window stands on the screen: what went wrong
+    // with the user file, then the open dialog.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!userFileError_.isEmpty()) showMessage(this, userFileError_, qs(kErrorCaption));
+            selectAntenna();
+        },
+        Qt::QueuedConnection);
 }
 
 void DesignWindow::keyPressEvent(QKeyEvent* event) {
@@ -410,11 +427,20 @@ void DesignWindow::fieldEvent(Field field) {
     using enum Field;
     PartialTrigger trigger;
     switch (field) {
-        case CL: trigger = PartialTrigger::CL; break;
-        case NT: trigger = PartialTrigger::NT; break;
-        case CI: trigger = PartialTrigger::CI; break;
-        case ECC: trigger = PartialTrigger::ECC; break;
-        default: return;
+        case CL:
+            trigger = PartialTrigger::CL;
+            break;
+        case NT:
+            trigger = PartialTrigger::NT;
+            break;
+        case CI:
+            trigger = PartialTrigger::CI;
+            break;
+        case ECC:
+            trigger = PartialTrigger::ECC;
+            break;
+        default:
+            return;
     }
     partialRecalculation(record_, trigger, calculationUnits());
     showFields();
@@ -422,15 +448,33 @@ void DesignWindow::fieldEvent(Field field) {
 
 void DesignWindow::buttonPressed(ButtonId id) {
     switch (id) {
-        case ButtonId::Select: selectAntenna(); break;
-        case ButtonId::Recalc: recalculate(); break;
-        case ButtonId::Save: save(); break;
-        case ButtonId::Print: report(false); break;
-        case ButtonId::Mail: report(true); break;
-        case ButtonId::Forum: openForum(); break;
-        case ButtonId::Excel: openSpreadsheet(); break;
-        case ButtonId::Email: emailResults(); break;
-        case ButtonId::Close: closeWindow(); break;
+        case ButtonId::Select:
+            selectAntenna();
+            break;
+        case ButtonId::Recalc:
+            recalculate();
+            break;
+        case ButtonId::Save:
+            save();
+            break;
+        case ButtonId::Print:
+            report(false);
+            break;
+        case ButtonId::Mail:
+            report(true);
+            break;
+        case ButtonId::Forum:
+            openForum();
+            break;
+        case ButtonId::Excel:
+            openSpreadsheet();
+            break;
+        case ButtonId::Email:
+            emailResults();
+            break;
+        case ButtonId::Close:
+            closeWindow();
+            break;
         case ButtonId::HelpForum:
             updateStep();
             queueKey(shortcutKey(ButtonId::Forum));
@@ -444,7 +488,8 @@ void DesignWindow::buttonPressed(ButtonId id) {
 void DesignWindow::selectAntenna() {
     updateStep();
     const QString proposed = currentFile_.isEmpty() ? QDir::currentPath() : currentFile_;
-    const auto chosen = chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed);
+    const auto chosen =
+        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed);
     if (chosen) {
         const QFileInfo info(*chosen);
         currentFile_ = info.absoluteFilePath();
@@ -495,22 +540,25 @@ void DesignWindow::save() {
     const std::filesystem::path folder = workingFolder();
     files::removeWorkingCopy(folder);
     if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
-    const std::string name = designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
+    const std::string name =
+        designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
     const std::filesystem::path path = folder / name;
     const int unitKey = units_ == UnitSystem::Metric ? 1 : shell::programState().unitFlag;
     const Status saved = files::saveDesign(path, record_, unitKey);
     if (!saved) {
         // The values stay as the user has them; nothing is loaded back.
-        showMessage(this, QStringLiteral("The design could not be saved as %1.|%2")
-                              .arg(QString::fromStdString(name), QString::fromStdString(saved.reason())),
+        showMessage(this,
+                    QStringLiteral("The design could not be saved as %1.|%2")
+                        .arg(QString::fromStdString(name), QString::fromStdString(saved.reason())),
                     qs(kErrorCaption));
         return;
     }
     currentFile_ = QString::fromStdString(path.string());
     const Status appended = files::appendResults(folder, record_, firstDesigner());
     if (!appended) {
-        showMessage(this, QStringLiteral("The design was saved, but its line could not be added to vx.csv.|%1")
-                              .arg(QString::fromStdString(appended.reason())),
+        showMessage(this,
+                    QStringLiteral("The design was saved, but its line could not be added to vx.csv.|%1")
+                        .arg(QString::fromStdString(appended.reason())),
                     qs(kErrorCaption));
     }
     showFields();
@@ -526,7 +574,8 @@ std::string DesignWindow::firstDesigner() const {
 void DesignWindow::report(bool mailMode) {
     updateStep();
     auto& state = shell::programState();
-    if (units_ == UnitSystem::Imperial && state.unitFlag == 1) showMessage(this, qs(kMetricPrintMessage), QString());
+    if (units_ == UnitSystem::Imperial && state.unitFlag == 1)
+        showMessage(this, qs(kMetricPrintMessage), QString());
     state.reportMode = mailMode ? shell::ReportMode::Mail : shell::ReportMode::Print;
     if (!mailMode) state.unitFlag = units_ == UnitSystem::Metric ? 1 : 0;
     // The report reads the design as last saved.
@@ -554,8 +603,9 @@ void DesignWindow::emailResults() {
     const std::filesystem::path folder = workingFolder();
     const Status written = files::writeWorkingCopy(folder, record_);
     if (!written) {
-        showMessage(this, QStringLiteral("The working copy vx.ini could not be written.|%1")
-                              .arg(QString::fromStdString(written.reason())),
+        showMessage(this,
+                    QStringLiteral("The working copy vx.ini could not be written.|%1")
+                        .arg(QString::fromStdString(written.reason())),
                     qs(kErrorCaption));
         return;
     }

@@ -107,6 +107,7 @@ private:
     int recalculations_ = 0;
 
     std::shared_ptr<shell::UserFile> userFile_;
+    QString userFileError_;
     platform::ProgramLauncher* launcher_;
     std::map<Field, DesignField*> fields_;
     std::map<ButtonId, QPushButton*> buttons_;

@@ -6,8 +6,8 @@
 
 #include "platform/widgets/PagePreview.h"
 #include "report/DesignReport.h"
-#include "report/ReportOutput.h"
 #include "report/ReportLayout.h"
+#include "report/ReportOutput.h"
 #include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "windows/Dialogs.h"
@@ -23,7 +23,9 @@ const QString kNoRecordsText = QStringLiteral("There are no records available to
 const QString kNoRecordsCaption = QStringLiteral("No Records");
 const QString kFileErrorCaption = QStringLiteral("File Error");
 
-fs::path workingFolder() { return fs::path(QDir::currentPath().toStdString()); }
+fs::path workingFolder() {
+    return fs::path(QDir::currentPath().toStdString());
+}
 
 void makeDocuments(const std::vector<platform::Page>& pages) {
     report::ReportDocumentsSetup setup;
@@ -47,22 +49,25 @@ ReportHooks& reportHooks() {
     return hooks;
 }
 
-bool reportAvailable() { return true; }
+bool reportAvailable() {
+    return true;
+}
 
 void PrintVX(QWidget* parent, const QString& file) {
     // Preparing the values: the design as last saved; this also sets the unit flag.
-    QString name = file.left(255);
+    QString name = file;
     while (name.endsWith(QLatin1Char(' '))) name.chop(1);
     const ReportHooks& hooks = reportHooks();
-    report::ReportValues values =
-        report::prepareReportValues(fs::path(name.toStdString()), hooks.today ? hooks.today() : report::todayShortDate());
+    report::ReportValues values = report::prepareReportValues(
+        fs::path(name.toStdString()), hooks.today ? hooks.today() : report::todayShortDate());
 
     // The user file stays open for the report's lifetime.
     shell::UserFileError failure;
     const auto userFile = shell::UserFile::open(workingFolder(), &failure);
     std::vector<std::string> designers;
     if (userFile) {
-        for (const auto& record : userFile->byKey(&failure)) designers.push_back(shell::trimmedUser(record.user));
+        for (const auto& record : userFile->byKey(&failure))
+            designers.push_back(shell::trimmedUser(record.user));
     }
     if (failure) showMessage(parent, QString::fromStdString(failure.message), kFileErrorCaption);
 

@@ -24,10 +24,10 @@ void PrintVX(QWidget* parent, const QString& file);
 // What the report reaches beyond itself. The program installs the report mail here;
 // tests fix the random numbers, the date and the batches.
 struct ReportHooks {
-    mail::SendReportMailFn sendMail;      // empty: mail mode stops after the documents
-    report::RandomSource random;          // empty: the system's
-    std::function<std::string()> today;   // empty: today in the short date format
-    std::size_t batchRecords = 1;         // records per tick of the progress window
+    mail::SendReportMailFn sendMail;     // empty: mail mode stops after the documents
+    report::RandomSource random;         // empty: the system's
+    std::function<std::string()> today;  // empty: today in the short date format
+    std::size_t batchRecords = 1;        // records per tick of the progress window
     int batchIntervalMs = 0;
 };
 ReportHooks& reportHooks();

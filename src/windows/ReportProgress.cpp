@@ -15,9 +15,9 @@ namespace {
 // Dialog units of the window's font: a quarter of the average character width, an eighth of its height.
 QSize dialogUnits(const QFont& font, int width, int height) {
     const QFontMetrics metrics(font);
-    const int average = metrics.horizontalAdvance(
-                            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                        52;
+    const int average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52;
     return {width * average / 4, height * metrics.height() / 8};
 }
 
@@ -65,8 +65,10 @@ void ReportProgress::setBatch(std::size_t records, int intervalMs) {
 bool ReportProgress::run() {
     text_->clear();
     showProgress();
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : screen->availableGeometry();
+    if (const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area =
+            parentWidget() ? parentWidget()->window()->frameGeometry() : screen->availableGeometry();
         move(area.center() - rect().center());
     }
     // Not a modal dialog of its own: the caller's window is switched off instead, so the timer
@@ -102,7 +104,9 @@ void ReportProgress::cancel() {
     finish();
 }
 
-void ReportProgress::reject() { cancel(); }
+void ReportProgress::reject() {
+    cancel();
+}
 
 void ReportProgress::showProgress() {
     bar_->setValue(report_.percent());

@@ -25,18 +25,21 @@ Outcome run(const QString& program, const QStringList& args) {
     process.start(program, args);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
-Outcome vxcalc(const QStringList& args) { return run(QStringLiteral(VXCALC), args); }
+Outcome vxcalc(const QStringList& args) {
+    return run(QStringLiteral(VXCALC), args);
+}
 
 class ReportCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         // The first worked example, saved with one full recalculation.
-        const Outcome saved = vxcalc({"save", "--dir", dir_.path(), "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04",
-                                  "CCD=1.5"});
+        const Outcome saved =
+            vxcalc({"save", "--dir", dir_.path(), "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"});
         ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
         design_ = saved.out.trimmed();
         ASSERT_TRUE(fs::exists(design_.toStdString()));
@@ -69,8 +72,8 @@ TEST_F(ReportCommand, PdfHasOnePagePerDesignerInKeyOrderWithTheValuesAsPrinted) 
         SCOPED_TRACE(i);
         const QString& page = pages[i];
         for (const char* expected : {"2,100.86", "7.1000", "Mhz", "VX *Zenna* Antenna designed for",
-                                     "All linear measurements are in", "inches", "Print Date:", "Designed By:",
-                                     "Cylinder Capacitance in pFd", "Source Coil Wire Length",
+                                     "All linear measurements are in", "inches", "Print Date:",
+                                     "Designed By:", "Cylinder Capacitance in pFd", "Source Coil Wire Length",
                                      "When completed the entire antenna should be waterproofed."}) {
             EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
         }
@@ -93,7 +96,8 @@ TEST_F(ReportCommand, DocumentsAreWrittenIntoTheFoldersDQAndTheirPathsPrinted) {
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/DQ/Report.RTF")));
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder() / "DQ")) left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder() / "DQ"))
+        left.push_back(entry.path().filename().string());
     std::ranges::sort(left);
     ASSERT_EQ(left.size(), 2u);  // the page metafiles and the run document are gone
     EXPECT_EQ(left[0], "Report.RTF");

@@ -1,10 +1,9 @@
-#include "report/ReportDocuments.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "TestFolder.h"
+#include "report/ReportDocuments.h"
 
 namespace vx::report {
 namespace {
@@ -51,7 +50,7 @@ TEST(ColorToHtml, GivesRedGreenBlueOfAWindowsColour) {
         WindowsColour colour;
         const char* html;
     } cases[] = {
-        {0xFFFFFF, "FFFFFF"}, {0, "000000"},         {0x0000FF, "FF0000"},
+        {0xFFFFFF, "FFFFFF"}, {0, "000000"},        {0x0000FF, "FF0000"},
         {0xFF0000, "0000FF"}, {0x00FF00, "00FF00"}, {0x7F123456, "563412"},  // fourth byte ignored
     };
     for (const auto& c : cases) {
@@ -112,7 +111,8 @@ protected:
         run_.random = fixedRandom;
     }
     void writePages(unsigned count, std::size_t body = 70) {
-        for (unsigned page = 1; page <= count; ++page) writeBytes(run_.pageMetafile(page), metafileBytes(body));
+        for (unsigned page = 1; page <= count; ++page)
+            writeBytes(run_.pageMetafile(page), metafileBytes(body));
     }
     TempFolder dir_;
     DocumentRun run_;
@@ -124,8 +124,9 @@ TEST_F(RtfDocument, TwoPagesGiveTwoPictureGroupsWithOnePictureNumber) {
     const std::string rtf = readBytes(dir_ / "47.RTF");
     expectGolden(rtf, "builder-two-pages.rtf");
     EXPECT_EQ(countOf(rtf, "{\\pict"), 2u);
-    EXPECT_EQ(countOf(rtf, "\\bliptag1234567890\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d1234567890}\r\n"),
-              2u);
+    EXPECT_EQ(
+        countOf(rtf, "\\bliptag1234567890\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d1234567890}\r\n"),
+        2u);
     EXPECT_EQ(countOf(rtf, "\\picscalex100\\picscaley100"), 2u);
     EXPECT_EQ(countOf(rtf, "\\paperw11906\\paperh16838\\margl500\\margt500\\widowctrl"), 1u);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u);

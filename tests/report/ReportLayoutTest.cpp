@@ -1,8 +1,7 @@
-#include "report/ReportLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "report/AntennaDrawing.h"
+#include "report/ReportLayout.h"
 
 namespace vx::report {
 namespace {
@@ -149,7 +148,8 @@ TEST(ReportLayout, GroupsNotesAndPictures) {
             EXPECT_EQ(p->height, 1510);
         }
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"Cylinders", "Tuning Coil", "Phasing Coil", "Source Coil"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Cylinders", "Tuning Coil", "Phasing Coil", "Source Coil"}));
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(texts(buildReportPage(sampleValues(), "Alice", {})).size(), texts(page).size());
 
@@ -157,7 +157,8 @@ TEST(ReportLayout, GroupsNotesAndPictures) {
     const std::pair<int, const char*> notes[] = {
         {6635, "Cylinders should be made from non ferrous metals to reduce losses."},
         {7010, "Spacing between lower cylinder and top of tuning coil should equal cylinder diameter."},
-        {8135, "Follow the instructions in Orvan's Book on setting up for maximum radiation and minimum VSWR."},
+        {8135,
+         "Follow the instructions in Orvan's Book on setting up for maximum radiation and minimum VSWR."},
     };
     for (const auto& [y, note] : notes) {
         const TextItem* t = at(items, 490 + 302, 1021 + y);
@@ -192,10 +193,20 @@ TEST(AntennaDrawing, StaysInsideItsBoxForAnyValues) {
         std::vector<std::pair<Field, const char*>> values;
     } cases[] = {
         {"zeros", {}},
-        {"example", {{Field::CD, "2"}, {Field::CCL, "12"}, {Field::CL, "3.5"}, {Field::CCD, "1.5"},
-                     {Field::TL, "31.5"}, {Field::NT, "28.53"}}},
-        {"saturated", {{Field::CD, big}, {Field::CCL, big}, {Field::CL, big}, {Field::CCD, big}, {Field::TL, big},
-                       {Field::NT, big}}},
+        {"example",
+         {{Field::CD, "2"},
+          {Field::CCL, "12"},
+          {Field::CL, "3.5"},
+          {Field::CCD, "1.5"},
+          {Field::TL, "31.5"},
+          {Field::NT, "28.53"}}},
+        {"saturated",
+         {{Field::CD, big},
+          {Field::CCL, big},
+          {Field::CL, big},
+          {Field::CCD, big},
+          {Field::TL, big},
+          {Field::NT, big}}},
         {"flat", {{Field::CD, big}, {Field::CCL, "0.01"}, {Field::NT, "3"}}},
         {"needle", {{Field::CD, "0.01"}, {Field::CCL, big}, {Field::CL, "0.01"}, {Field::NT, big}}},
         {"negative", {{Field::CD, "-2"}, {Field::CCL, "-12"}, {Field::CL, "-3"}, {Field::NT, "-5"}}},
@@ -248,7 +259,8 @@ TEST(AntennaDrawing, IsToScale) {
     const platform::PolylineItem* coil = nullptr;
     for (const auto& item : items) {
         if (const auto* b = std::get_if<platform::BoxItem>(&item)) cylinders.push_back(*b);
-        if (const auto* p = std::get_if<platform::PolylineItem>(&item); p && p->color != platform::kBlack) coil = p;
+        if (const auto* p = std::get_if<platform::PolylineItem>(&item); p && p->color != platform::kBlack)
+            coil = p;
     }
     ASSERT_EQ(cylinders.size(), 2u);
     ASSERT_NE(coil, nullptr);

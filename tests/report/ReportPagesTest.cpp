@@ -53,7 +53,8 @@ ReportValues exampleValues() {
 
 std::vector<platform::Page> examplePages(std::initializer_list<const char*> designers) {
     ensureGuiApplication();
-    DesignReport run(exampleValues(), std::vector<std::string>(designers.begin(), designers.end()), reportLogo());
+    DesignReport run(exampleValues(), std::vector<std::string>(designers.begin(), designers.end()),
+                     reportLogo());
     run.processNext(run.recordCount());
     return run.pages();
 }
@@ -67,8 +68,8 @@ std::string svgText(const std::string& svg) {
         const auto close = svg.find("</text>", open);
         if (open == std::string::npos || close == std::string::npos) break;
         std::string part = svg.substr(open + 1, close - open - 1);
-        for (const auto& [entity, character] : {std::pair{"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"},
-                                                 {"&gt;", ">"}, {"&amp;", "&"}}) {
+        for (const auto& [entity, character] :
+             {std::pair{"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
             for (auto e = part.find(entity); e != std::string::npos; e = part.find(entity)) {
                 part.replace(e, std::string(entity).size(), character);
             }
@@ -78,7 +79,9 @@ std::string svgText(const std::string& svg) {
     return text;
 }
 
-bool dark(QRgb pixel) { return qGray(pixel) < 128; }
+bool dark(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
 
 int darkPixels(const QImage& image, const QRect& area) {
     int count = 0;
@@ -90,7 +93,9 @@ int darkPixels(const QImage& image, const QRect& area) {
 }
 
 // Thousandths of an inch to pixels of a 100 dpi image.
-QRect at100(int x, int y, int width, int height) { return {x / 10, y / 10, width / 10, height / 10}; }
+QRect at100(int x, int y, int width, int height) {
+    return {x / 10, y / 10, width / 10, height / 10};
+}
 
 TEST(ReportPages, APagePaintedIntoAnImageShowsItsParts) {
     const auto pages = examplePages({"Alice"});
@@ -127,7 +132,8 @@ TEST(ReportPages, APagePaintedIntoAnImageShowsItsParts) {
     int metal = 0;
     const QRect drawing = at100(490 + 292, 1021 + 2510, 3302, 3333);
     for (int y = drawing.top(); y <= drawing.bottom(); ++y) {
-        for (int x = drawing.left(); x <= drawing.right(); ++x) metal += image.pixel(x, y) == qRgb(0xC8, 0xCD, 0xD2);
+        for (int x = drawing.left(); x <= drawing.right(); ++x)
+            metal += image.pixel(x, y) == qRgb(0xC8, 0xCD, 0xD2);
     }
     EXPECT_GT(metal, 50);
 }
@@ -141,16 +147,35 @@ TEST(ReportPages, EachPageMetafileReadsBackWithItsTexts) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(i);
         QProcess wmf2svg;
-        const QString svgPath = QString::fromStdString((dir / ("page" + std::to_string(i) + ".svg")).string());
+        const QString svgPath =
+            QString::fromStdString((dir / ("page" + std::to_string(i) + ".svg")).string());
         wmf2svg.start(QStringLiteral("wmf2svg"),
                       {QStringLiteral("-o"), svgPath, QString::fromStdString(files[i].string())});
         ASSERT_TRUE(wmf2svg.waitForFinished(60000));
         ASSERT_EQ(wmf2svg.exitCode(), 0) << wmf2svg.readAllStandardError().toStdString();
         const std::string svg = svgText(readBytes(svgPath.toStdString()));
-        for (const char* text : {"VX *Zenna* Antenna designed for", "7.1000", "Mhz", "All linear measurements are in",
-                                 "inches", "12,345.67", "2,100.86", "1,234", "12.35", "0.0400", "28.53", "47.12",
-                                 "Cylinders", "Tuning Coil", "Phasing Coil", "Source Coil", "Cylinder Diameter",
-                                 "Antenna 'Q'", "Print Date:", "22/12/26", "Designed By:", "31.50 inches"}) {
+        for (const char* text : {"VX *Zenna* Antenna designed for",
+                                 "7.1000",
+                                 "Mhz",
+                                 "All linear measurements are in",
+                                 "inches",
+                                 "12,345.67",
+                                 "2,100.86",
+                                 "1,234",
+                                 "12.35",
+                                 "0.0400",
+                                 "28.53",
+                                 "47.12",
+                                 "Cylinders",
+                                 "Tuning Coil",
+                                 "Phasing Coil",
+                                 "Source Coil",
+                                 "Cylinder Diameter",
+                                 "Antenna 'Q'",
+                                 "Print Date:",
+                                 "22/12/26",
+                                 "Designed By:",
+                                 "31.50 inches"}) {
             EXPECT_NE(svg.find(text), std::string::npos) << text;
         }
         EXPECT_NE(svg.find(designers[i]), std::string::npos);

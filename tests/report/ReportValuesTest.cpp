@@ -1,10 +1,9 @@
-#include "report/ReportValues.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "TestFolder.h"
+#include "report/ReportValues.h"
 #include "shell/ProgramState.h"
 
 namespace vx::report {
@@ -13,14 +12,16 @@ namespace {
 using testing::TempFolder;
 using testing::writeBytes;
 
-std::string text(const ReportValues& v, Field f) { return v.record[f].toPlainText(); }
+std::string text(const ReportValues& v, Field f) {
+    return v.record[f].toPlainText();
+}
 
 TEST(ReportValues, EachKeyIsReadOnceInOrderAndStoredWithItsPlaces) {
     std::vector<std::string> asked;
     const std::map<std::string, std::string, std::less<>> file{
-        {"F", "7.1"},        {"CD", "2.005"},   {"WD", "0.04005"}, {"MRR", "12.3456"}, {"BW", "1234"},
-        {"SCWL", "999"},     {"SCD", "1.5"},    {"SCT", "10"},     {"C", "12345.67"},  {"metric", "0"},
-        {"NT", "not a number"}, {"TL", "-3.456"},
+        {"F", "7.1"},      {"CD", "2.005"}, {"WD", "0.04005"},      {"MRR", "12.3456"},
+        {"BW", "1234"},    {"SCWL", "999"}, {"SCD", "1.5"},         {"SCT", "10"},
+        {"C", "12345.67"}, {"metric", "0"}, {"NT", "not a number"}, {"TL", "-3.456"},
     };
     const auto values = readReportValues(
         [&](std::string_view key) {
@@ -29,16 +30,16 @@ TEST(ReportValues, EachKeyIsReadOnceInOrderAndStoredWithItsPlaces) {
             return it == file.end() ? std::string() : it->second;
         },
         "22/12/2026");
-    const std::vector<std::string> expected{"F",  "CD",  "LD",  "C",   "XC",   "BW",   "Q",   "TL",
-                                            "WD", "SP",  "CI",  "NT",  "CL",   "LW",   "CCL", "CCD",
+    const std::vector<std::string> expected{"F",   "CD",   "LD",   "C",   "XC",  "BW",  "Q",   "TL",
+                                            "WD",  "SP",   "CI",   "NT",  "CL",  "LW",  "CCL", "CCD",
                                             "LPW", "PCCD", "PCNT", "FAC", "SCT", "SCD", "MRR", "metric"};
     EXPECT_EQ(asked, expected);
     const struct {
         Field field;
         const char* value;
     } cases[] = {
-        {Field::F, "7.1"},     {Field::CD, "2.01"},     {Field::WD, "0.0401"}, {Field::MRR, "12.346"},
-        {Field::BW, "1234"},   {Field::C, "12345.67"},  {Field::NT, "0"},      {Field::TL, "-3.46"},
+        {Field::F, "7.1"},      {Field::CD, "2.01"},    {Field::WD, "0.0401"}, {Field::MRR, "12.346"},
+        {Field::BW, "1234"},    {Field::C, "12345.67"}, {Field::NT, "0"},      {Field::TL, "-3.46"},
         {Field::SCWL, "47.12"},  // computed, the file's own value is not read
         {Field::LD, "0"},
     };
@@ -56,13 +57,14 @@ TEST(ReportValues, UnitKeySetsTheFlagAndTheUnitsWord) {
         int flag;
         const char* word;
     } cases[] = {
-        {"1", 1, "mm"}, {"1.9", 1, "mm"}, {"0", 0, "inches"}, {"", 0, "inches"},
+        {"1", 1, "mm"},     {"1.9", 1, "mm"},    {"0", 0, "inches"},   {"", 0, "inches"},
         {"2", 2, "inches"}, {"-1", 0, "inches"}, {"1E9", 0, "inches"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.metric);
         const auto values = readReportValues(
-            [&](std::string_view key) { return key == "metric" ? std::string(c.metric) : std::string(); }, "");
+            [&](std::string_view key) { return key == "metric" ? std::string(c.metric) : std::string(); },
+            "");
         EXPECT_EQ(values.unitFlag, c.flag);
         EXPECT_EQ(values.unitsWord, c.word);
     }

@@ -94,8 +94,8 @@ TEST_F(DesignWindowFilesTest, WrongUnitDesignsAreReportedAndMarked) {
         {UnitSystem::Imperial, 2, "Linear measurements are in Inches", "", 2, UnitSystem::Imperial},
         {UnitSystem::Metric, 1, "All measurements are in mm", "", 1, UnitSystem::Metric},
         {UnitSystem::Metric, 0, "Press ESC & select Imperial Design",
-         "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.", 0,
-         UnitSystem::Metric},
+         "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.",
+         0, UnitSystem::Metric},
         {UnitSystem::Metric, 2, "Linear measurements are in mm", "", 2, UnitSystem::Metric},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,8 @@ TEST_F(DesignWindowFilesTest, FailedSaveShowsTheReasonAndKeepsTheValues) {
     press(ButtonId::Save);
     const QStringList messages = dialogs().messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("The design could not be saved as 726.ini.\n")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("The design could not be saved as 726.ini.\n"))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("726.ini")) << messages[0].toStdString();
     EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
     EXPECT_EQ(w.record(), before);
@@ -244,6 +245,34 @@ TEST_F(DesignWindowFilesTest, CancelledOpenDialogWithoutEditsReloadsTheFile) {
     press(ButtonId::Select);
     EXPECT_EQ(w.recalculationCount(), before + 1);
     EXPECT_EQ(shown(Field::F), "7.100");
+}
+
+TEST_F(DesignWindowFilesTest, TypedSourceWireLengthIsSavedUntilTheNextRecalculationReplacesIt) {
+    auto& w = open(UnitSystem::Imperial);
+    enterFirstExample();
+    const int before = w.recalculationCount();
+    enter(Field::SCWL, "20");
+    EXPECT_EQ(w.recalculationCount(), before);
+    EXPECT_EQ(shown(Field::SCWL), "20.00");
+    press(ButtonId::Save);
+    EXPECT_NE(readFile(workDir() / "726.ini").find("\r\nSCWL=20\r\n"), std::string::npos);
+    EXPECT_EQ(shown(Field::SCWL), "23.89");  // the load's recalculation replaced it
+}
+
+TEST_F(DesignWindowFilesTest, UserFileThatCannotBeOpenedIsReportedAndTheWindowGoesOn) {
+    ASSERT_TRUE(
+        QDir(workPath("")).mkpath(QString::fromStdString(std::string(vx::shell::kUserFileName)) + "/x"));
+    dialogs().answer(Answer::Ok);
+    auto& w = open(UnitSystem::Imperial);
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the message first, then the open dialog
+    EXPECT_EQ(dialogs().prompts()[0].caption, "VX Error Message");
+    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1")) << dialogs().prompts()[0].text.toStdString();
+    enterFirstExample();
+    press(ButtonId::Save);
+    const auto results = lines(readFile(workDir() / "vx.csv"));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].substr(results[1].size() - 4), ",\"\"\r");  // no designer
+    EXPECT_EQ(w.currentFile(), workPath("726.ini"));
 }
 
 TEST_F(DesignWindowFilesTest, LoadedFactorBelowOneIsGuarded) {

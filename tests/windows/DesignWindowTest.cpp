@@ -34,11 +34,11 @@ TEST_F(DesignWindowTest, FirstExampleIsRecalculatedAsItIsEntered) {
     enterFirstExample();
     using enum Field;
     const std::pair<Field, const char*> expected[] = {
-        {FAC, "2.00"},  {PCCD, "2.00"},  {SCD, "1.50"}, {DPS, "6.0"},    {CCL, "12.0"},  {C, "10.67"},
-        {XC, "2,100.86"}, {BW, "406"},   {Q, "17.51"},  {PCNT, "4.41"},  {ECC, "5.34"},  {EWC, "4.34"},
-        {CI, "24.69"},  {NT, "28.10"},   {CL, "1.12"},  {LW, "132.42"},  {AE, "99.39"},  {V, "0.00"},
-        {DBL, "-0.03"}, {SCI, "1.65"},   {SCT, "5.07"}, {SCL, "0.20"},   {XSC, "73.61"}, {SCWL, "23.89"},
-        {TL, "29.12"},  {PWL, "1.75"},   {TPI, "25.00"}, {LPW, "27.73"}, {SCWD, "0.040"},
+        {FAC, "2.00"},    {PCCD, "2.00"}, {SCD, "1.50"},  {DPS, "6.0"},   {CCL, "12.0"},   {C, "10.67"},
+        {XC, "2,100.86"}, {BW, "406"},    {Q, "17.51"},   {PCNT, "4.41"}, {ECC, "5.34"},   {EWC, "4.34"},
+        {CI, "24.69"},    {NT, "28.10"},  {CL, "1.12"},   {LW, "132.42"}, {AE, "99.39"},   {V, "0.00"},
+        {DBL, "-0.03"},   {SCI, "1.65"},  {SCT, "5.07"},  {SCL, "0.20"},  {XSC, "73.61"},  {SCWL, "23.89"},
+        {TL, "29.12"},    {PWL, "1.75"},  {TPI, "25.00"}, {LPW, "27.73"}, {SCWD, "0.040"},
     };
     for (const auto& [field, text] : expected) {
         SCOPED_TRACE(std::string(vx::fieldDef(field).key));
@@ -114,7 +114,8 @@ TEST_F(DesignWindowTest, CapacitanceFactorOutsideOneToNinetyNineIsRefused) {
         bool passes;
         const char* shownAfter;
     };
-    const Case cases[] = {{"0.5", false, "0.50"}, {"150", false, "150.00"}, {"1", true, "1.00"}, {"99", true, "99.00"}};
+    const Case cases[] = {
+        {"0.5", false, "0.50"}, {"150", false, "150.00"}, {"1", true, "1.00"}, {"99", true, "99.00"}};
     open(UnitSystem::Imperial);
     enterFirstExample();
     for (const Case& c : cases) {
@@ -136,7 +137,8 @@ TEST_F(DesignWindowTest, CapacitanceFactorOutsideOneToNinetyNineIsRefused) {
             EXPECT_EQ(window().recalculationCount(), afterWd + 1);
         } else {
             ASSERT_EQ(dialogs().prompts().size(), 1u);
-            EXPECT_EQ(dialogs().prompts()[0].text, "Invalid figure. Valid values are between\n1 and 99. Please re-enter");
+            EXPECT_EQ(dialogs().prompts()[0].text,
+                      "Invalid figure. Valid values are between\n1 and 99. Please re-enter");
             EXPECT_EQ(dialogs().prompts()[0].caption, "VX Error Message");
             EXPECT_EQ(window().recalculationCount(), afterWd);
             EXPECT_EQ(QApplication::focusWidget(), edit(Field::FAC));
@@ -189,9 +191,9 @@ TEST_F(DesignWindowTest, SelectingTheCoilFieldsRunsTheirPartialRecalculations) {
         const char* expected;
     };
     const Case cases[] = {
-        {SP, "0.05", NT, CL, "1.41"},    // CL = NT x SP = 28.10 x 0.05
-        {CCD, "2", CL, LW, "176.56"},    // LW = NT x CCD x pi = 28.10 x 2 x pi
-        {F, "14.2", ECC, CI, "6.17"},    // CI from the new frequency
+        {SP, "0.05", NT, CL, "1.41"},  // CL = NT x SP = 28.10 x 0.05
+        {CCD, "2", CL, LW, "176.56"},  // LW = NT x CCD x pi = 28.10 x 2 x pi
+        {F, "14.2", ECC, CI, "6.17"},  // CI from the new frequency
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(vx::fieldDef(c.selected).key));

@@ -110,7 +110,8 @@ TEST_F(PrintVXTest, MailModeWithoutRecordsStillWritesTheHtmlPageAndStartsTheMail
     shell::programState().reportMode = shell::ReportMode::Mail;
     dialogs().answer(Answer::Ok);
     PrintVX(nullptr, design());
-    EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("There are no records available to process.")});
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("There are no records available to process.")});
     EXPECT_EQ(mails_.size(), 1u);
     EXPECT_TRUE(fs::exists(dq() / "dq47.html"));
     EXPECT_FALSE(fs::exists(dq() / "Report.RTF"));
