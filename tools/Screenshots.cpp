@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(vx::windows::programIcon());
     vx::windows::installFontSubstitutes();
+    // A text cursor that does not blink, so that the pictures come out the same every time.
+    QApplication::setCursorFlashTime(0);
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     if (!QDir().mkpath(g_out)) {
         std::fprintf(stderr, "vx-screenshots: cannot create %s\n", argv[1]);
