@@ -124,7 +124,7 @@ void UserBrowse::buildWindow() {
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { changeRecord(); });
     // VX1:USER follows the highlighted record, as the record buffer of a browse does.
     connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row < static_cast<int>(rows_.size())) {
+        if (!editing() && row >= 0 && row < static_cast<int>(rows_.size())) {
             vx::shell::programState().user =
                 vx::shell::paddedUser(rows_[static_cast<std::size_t>(row)].user.toStdString());
         }
