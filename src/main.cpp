@@ -5,6 +5,8 @@
 #include "shell/Startup.h"
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
+#include "windows/PrintVX.h"
+#include "windows/SendEmailWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("vx"));
     QApplication::setWindowIcon(vx::windows::programIcon());
     vx::windows::installFontSubstitutes();
+    // The report's mail mode hands its documents to the desktop's mail program.
+    vx::windows::reportHooks().sendMail = vx::windows::desktopReportMail(nullptr);
     vx::platform::DesktopFullWindowDrag desktopDrag;
     return vx::shell::runProgram(desktopDrag, [] { vx::windows::Main(); });
 }

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -15,6 +18,8 @@
 #include "calc/Calc.h"
 #include "calc/Record.h"
 #include "files/DesignFile.h"
+#include "platform/widgets/PagePreview.h"
+#include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "windows/AboutWindow.h"
 #include "windows/DesignWindow.h"
@@ -22,6 +27,7 @@
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
+#include "windows/PrintVX.h"
 #include "windows/UserBrowse.h"
 
 namespace {
@@ -59,16 +65,27 @@ void settle() {
     }
 }
 
-void shoot(const QString& name, QWidget& window) {
-    window.show();
-    settle();
+void save(const QString& name, const QImage& image) {
     const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
-    if (!withTitleBar(window).save(path, "PNG")) {
+    if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "vx-screenshots: cannot write %s\n", qPrintable(path));
         ++g_failures;
     } else {
         std::printf("%s\n", qPrintable(path));
     }
+}
+
+// The popup is a window of its own: it is drawn onto the picture where it stands.
+void shoot(const QString& name, QWidget& window, QWidget* popup = nullptr) {
+    window.show();
+    settle();
+    QImage image = withTitleBar(window);
+    if (popup) {
+        QPainter painter(&image);
+        const QPoint at = popup->geometry().topLeft() - window.geometry().topLeft();
+        painter.drawPixmap(at + QPoint(1, 26), popup->grab());
+    }
+    save(name, image);
     window.hide();
 }
 
@@ -85,6 +102,8 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     };
     vx::Record record;
     for (const auto& [field, text] : entries) record.set(field, *vx::Decimal::fromText(text));
+    // Saved as the design window saves it: recalculated.
+    vx::fullRecalculation(record, units);
     const vx::Status status = vx::files::saveDesign(path.toStdString(), record, metric ? 1 : 0);
     if (!status.isOk()) std::fprintf(stderr, "vx-screenshots: %s\n", status.reason().c_str());
     return status.isOk();
@@ -112,6 +131,33 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
     }
 }
 
+// The report of the saved example in print mode: its pages in the previewer.
+void shootReport(const QString& name, const QString& folder) {
+    const QString file = QDir(folder).filePath(QStringLiteral("example.ini"));
+    vx::shell::programState().reportMode = vx::shell::ReportMode::Print;
+    vx::windows::DialogScript dialogs;
+    bool shown = false;
+    vx::platform::PreviewWatcher watcher([&](vx::platform::PagePreview& preview) {
+        preview.resize(860, 1060);
+        settle();
+        preview.previewWidget()->fitInView();
+        settle();
+        save(name, withTitleBar(preview));
+        shown = true;
+        preview.close();
+    });
+    vx::windows::PrintVX(nullptr, file);
+    if (!shown) {
+        std::fprintf(stderr, "vx-screenshots: the report previewer did not open\n");
+        ++g_failures;
+    }
+    for (const auto& prompt : dialogs.unexpected()) {
+        std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
+                     qPrintable(prompt.text));
+        ++g_failures;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +169,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(vx::windows::programIcon());
     vx::windows::installFontSubstitutes();
+    // A text cursor that does not blink, so that the pictures come out the same every time.
+    QApplication::setCursorFlashTime(0);
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     if (!QDir().mkpath(g_out)) {
         std::fprintf(stderr, "vx-screenshots: cannot create %s\n", argv[1]);
@@ -136,8 +184,32 @@ int main(int argc, char** argv) {
     }
 
     {
+        // Three designer profiles, for the browse and the report.
+        vx::shell::UserFileError error;
+        auto file = vx::shell::UserFile::open(work.path().toStdString(), &error);
+        if (!file) {
+            std::fprintf(stderr, "vx-screenshots: %s\n", error.message.c_str());
+            return 1;
+        }
+        for (const char* name : {"Walter Brenner DL4WB", "anna kovacs HA5AK", "Joe Miller W1JM"}) {
+            if (auto failed = file->insert(name)) {
+                std::fprintf(stderr, "vx-screenshots: %s\n", failed.message.c_str());
+                return 1;
+            }
+        }
+    }
+    {
         vx::windows::MainMenu menu;
         shoot(QStringLiteral("main-menu"), menu);
+        // The same with "   Antenna Design" open.
+        menu.show();
+        settle();
+        QMenuBar* bar = menu.menuBar();
+        const QRect item = bar->actionGeometry(menu.antennaDesignMenu()->menuAction());
+        menu.antennaDesignMenu()->popup(bar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
+        settle();
+        shoot(QStringLiteral("main-menu-antenna-design"), menu, menu.antennaDesignMenu());
+        menu.antennaDesignMenu()->hide();
     }
     shootDesign(QStringLiteral("design-imperial"), vx::UnitSystem::Imperial, work.path(), false);
     shootDesign(QStringLiteral("design-metric"), vx::UnitSystem::Metric, work.path(), false);
@@ -151,16 +223,9 @@ int main(int argc, char** argv) {
         shoot(QStringLiteral("about"), window);
     }
     {
-        vx::shell::UserFileError error;
-        auto file = vx::shell::UserFile::open(work.path().toStdString(), &error);
-        if (!file) {
-            std::fprintf(stderr, "vx-screenshots: %s\n", error.message.c_str());
-            return 1;
-        }
-        for (const char* name : {"Walter Brenner DL4WB", "anna kovacs HA5AK", "Joe Miller W1JM"})
-            file->insert(name);
         vx::windows::UserBrowse window;
         shoot(QStringLiteral("designer-profiles"), window);
     }
+    shootReport(QStringLiteral("report-preview"), work.path());
     return g_failures == 0 ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shell/ProgramState.h"
 #include "windows/Dialogs.h"
 #include "windows/MenuLayout.h"
 
@@ -121,6 +122,13 @@ void UserBrowse::buildWindow() {
     connect(change_, &QPushButton::clicked, this, &UserBrowse::changeRecord);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { changeRecord(); });
+    // VX1:USER follows the highlighted record, as the record buffer of a browse does.
+    connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!editing() && row >= 0 && row < static_cast<int>(rows_.size())) {
+            vx::shell::programState().user =
+                vx::shell::paddedUser(rows_[static_cast<std::size_t>(row)].user.toStdString());
+        }
+    });
 
     menu_ = new QMenu(this);
     menuInsert_ = menu_->addAction(QStringLiteral("&Insert"), this, &UserBrowse::insertRecord);
@@ -266,6 +274,7 @@ bool UserBrowse::storeRow(Move move) {
             editor_->setFocus();
             return false;
         }
+        vx::shell::programState().user = vx::shell::paddedUser(text.toStdString());
         finishEdit();
         reload(id, row);
         const auto found =

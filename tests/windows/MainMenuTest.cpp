@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/FullWindowDrag.h"
+#include "shell/Settings.h"
+#include "shell/Startup.h"
 #include "shell/UserFile.h"
 #include "support/GuiFixture.h"
 #include "windows/MainMenu.h"
@@ -36,8 +39,9 @@ protected:
         return seen;
     }
 
-    // Runs Main() and hands its window to `with` once it is up.
-    void runMain(const std::function<void(MainMenu&)>& with) {
+    // Runs Main() (by default as the program does, inside the shell's main routine) and hands
+    // its window to `with` once it is up.
+    void runMain(const std::function<void(MainMenu&)>& with, bool throughShell = false) {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -48,7 +52,12 @@ protected:
                 }
             }
         });
-        vx::windows::Main();
+        if (throughShell) {
+            vx::platform::DesktopFullWindowDrag drag;
+            EXPECT_EQ(vx::shell::runProgram(drag, [] { vx::windows::Main(); }), 0);
+        } else {
+            vx::windows::Main();
+        }
         EXPECT_TRUE(ran);
     }
 };
@@ -127,14 +136,18 @@ TEST_F(MainMenuTest, ShutdownAndTheCloseBoxEndMain) {
 }
 
 TEST_F(MainMenuTest, StartingAndShuttingDownCreatesNoUserFile) {
-    runMain([this](MainMenu& menu) {
-        runClosingModals([&menu] {
-            menu.picturesAction()->trigger();
-            menu.aboutAction()->trigger();
-        });
-        menu.shutdownAction()->trigger();
-    });
+    runMain(
+        [this](MainMenu& menu) {
+            runClosingModals([&menu] {
+                menu.picturesAction()->trigger();
+                menu.aboutAction()->trigger();
+            });
+            menu.shutdownAction()->trigger();
+        },
+        true);
     EXPECT_FALSE(std::filesystem::exists(vx::shell::UserFile::pathIn(workDir())));
+    // The settings manager's bookkeeping is written at shut-down, in the settings folder.
+    EXPECT_TRUE(std::filesystem::exists(vx::shell::settingsFilePath()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "support/GuiFixture.h"
 #include "windows/UserBrowse.h"
@@ -230,6 +231,18 @@ TEST_F(UserBrowseTest, ChangingOnlyTheCaseOfOnesOwnNameIsStored) {
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(stored(), std::vector<std::string>{"Anna"});
+}
+
+TEST_F(UserBrowseTest, RecordBufferHoldsTheStoredOrHighlightedName) {
+    storeFirst({"Anna", "Bob"});
+    auto& w = open();
+    highlight("Bob");
+    EXPECT_EQ(vx::shell::programState().user, vx::shell::paddedUser("Bob"));
+    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    type("Carl");
+    key(Qt::Key_Return);
+    EXPECT_EQ(vx::shell::programState().user, vx::shell::paddedUser("Carl"));
+    EXPECT_EQ(vx::shell::programState().user.size(), 40u);
 }
 
 TEST_F(UserBrowseTest, NameErasedToBlankLeavesTheListButStaysInTheFile) {

@@ -1,0 +1,78 @@
+// "Email Results" from a design window, with a fake xdg-email on PATH.
+
+#include <fstream>
+#include <sstream>
+
+#include "DesignWindowTestSupport.h"
+#include "mail/FakeMailPrograms.h"
+
+using vx::UnitSystem;
+using vx::windows::Answer;
+using vx::windows::ButtonId;
+
+namespace {
+
+class ResultsMailDesignWindowTest : public vx::testing::DesignWindowFixture {
+protected:
+    void SetUp() override {
+        DesignWindowFixture::SetUp();
+        qputenv("VX_RESULTS_RECIPIENT", "results@example.org");
+    }
+    void TearDown() override {
+        qunsetenv("VX_RESULTS_RECIPIENT");
+        DesignWindowFixture::TearDown();
+    }
+    std::vector<std::string> expectedArguments(bool withResults) const {
+        std::vector<std::string> out{"--utf8", "--subject", "My Finished VX Results"};
+        if (withResults) out.insert(out.end(), {"--attach", (workDir() / "vx.csv").string()});
+        out.insert(out.end(), {"--attach", (workDir() / "vx.ini").string(), "results@example.org"});
+        return out;
+    }
+    vx::testing::FakeMailPrograms fakes;
+};
+
+TEST_F(ResultsMailDesignWindowTest, SavedResultsAndTheWorkingCopyGoToTheMailProgram) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    press(ButtonId::Save);
+    press(ButtonId::Email);
+    EXPECT_EQ(fakes.arguments("xdg-email"), expectedArguments(true));
+    std::ifstream ini(workDir() / "vx.ini");
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("XC=2100.86"), std::string::npos);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ResultsMailDesignWindowTest, BeforeAnySaveTheUserIsToldTheResultsFileIsMissing) {
+    open(UnitSystem::Metric);
+    enterFirstExample();
+    dialogs().answer(Answer::Ok);
+    press(ButtonId::Email);
+    EXPECT_EQ(fakes.arguments("xdg-email"), expectedArguments(false));
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the open dialog, then the message
+    EXPECT_EQ(dialogs().prompts()[1].caption, "VX Error Message");
+    EXPECT_EQ(dialogs().prompts()[1].text.toStdString(),
+              "The mail was handed over without these files, which do not exist:\n" +
+                  (workDir() / "vx.csv").string());
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(ResultsMailDesignWindowTest, NoMailProgramIsToldAndTheWindowGoesOn) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    press(ButtonId::Save);
+    fakes.exitWith("xdg-email", 3, "xdg-email: no method available for opening 'mailto:'");
+    dialogs().answer(Answer::Ok);
+    press(ButtonId::Email);
+    EXPECT_EQ(
+        dialogs().messages(),
+        QStringList{"The mail could not be handed to the mail program:\nxdg-email ended with exit status 3 "
+                    "(xdg-email: no method available for opening 'mailto:'): no mail program is set up on "
+                    "this desktop."});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
