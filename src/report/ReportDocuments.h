@@ -30,7 +30,8 @@ struct DocumentRun {
     std::filesystem::path htmlPage() const;                   // "dq47.html"
 };
 
-// The documents folder of a working folder.
+// The documents folder of a working folder: <working folder>/DQ/. The page files keep the
+// ".wmf" they were written with when read and deleted, as this file system minds letter case.
 std::filesystem::path documentsFolder(const std::filesystem::path& workingFolder);
 
 struct HtmlPageInputs {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -114,6 +115,21 @@ TEST_F(ReportCommand, WithoutDesignersThereIsNoPdfButTheDocumentsStillHaveTheirH
     EXPECT_EQ(documents.status, 0) << documents.err.toStdString();
     EXPECT_EQ(documents.out.trimmed().split(QLatin1Char('\n')).size(), 1);
     EXPECT_FALSE(fs::exists(folder() / "DQ" / "Report.RTF"));
+}
+
+TEST_F(ReportCommand, FailuresExitWithOneAndAMessage) {
+    addDesigners({"Alice"});
+    const Outcome noFolder =
+        vxcalc({"report", "--dir", dir_.path(), design_, "--pdf", path("missing/r.pdf")});
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_FALSE(noFolder.err.isEmpty());
+
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("VX1.db")));  // no user file can open there
+    const Outcome noUsers = vxcalc({"report", "--dir", other.path(), design_, "--documents"});
+    EXPECT_EQ(noUsers.status, 1);
+    EXPECT_TRUE(noUsers.err.contains(QStringLiteral("VX1"))) << noUsers.err.toStdString();
+    EXPECT_FALSE(fs::exists(fs::path(other.path().toStdString()) / "DQ"));
 }
 
 TEST_F(ReportCommand, WrongCommandLinesExitWithTwo) {

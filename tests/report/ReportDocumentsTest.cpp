@@ -320,6 +320,14 @@ TEST_F(MakeDocuments, WithoutAMailFunctionTheDocumentsAreWrittenAndCleanedUp) {
     EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
 }
 
+// A page count held in one byte would wrap at 256 and lose the whole document.
+TEST_F(MakeDocuments, MoreThan255PagesAreAllInTheDocument) {
+    const auto result = MakeReportDocuments(pages(256), setup());
+    EXPECT_EQ(result.rtfResult, 0);
+    EXPECT_EQ(countOf(readBytes(dq() / "Report.RTF"), "{\\pict"), 256u);
+    EXPECT_FALSE(fs::exists(dq() / "47256.wmf"));
+}
+
 TEST_F(MakeDocuments, ADocumentsFolderThatCannotBeMadeIsSilent) {
     writeBytes(work_ / "DQ", "a file where the folder should be");
     const auto result = MakeReportDocuments(pages(1), setup());

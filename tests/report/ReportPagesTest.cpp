@@ -183,7 +183,9 @@ TEST(ReportPages, EachPageMetafileReadsBackWithItsTexts) {
     }
 }
 
-// The documents of a two-page report, run 47 and picture number 1234567890.
+// The documents of a two-page report, run 47 and picture number 1234567890, print date frozen.
+// The golden files change on purpose when the layout, the logo or the metafile writer does:
+// rerun this test with VX_REGENERATE_GOLDEN=1 and review the difference before committing.
 TEST(ReportPages, TwoPageReportDocumentsMatchTheirGoldenFiles) {
     const auto pages = examplePages({"Alice Smith", "Bob Jones"});
     TempFolder work;
