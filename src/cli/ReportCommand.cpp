@@ -5,11 +5,14 @@
 #include <ostream>
 
 #include "cli/Command.h"
+#include "mail/StreamSendEmailView.h"
+#include "platform/MailHandOff.h"
 #include "platform/PdfExport.h"
 #include "report/DesignReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportOutput.h"
 #include "report/ReportValues.h"
+#include "shell/Settings.h"
 
 namespace vx::cli {
 
@@ -17,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Output { None, Pdf, Documents };
+enum class Output { None, Pdf, Documents, Mail };
 
 // Fonts and pictures need a GUI application; on the command line it draws offscreen.
 std::unique_ptr<QGuiApplication> guiApplication() {
@@ -37,7 +40,7 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool haveFile = false;
     auto setOutput = [&](Output wanted) {
         if (output != Output::None) {
-            err << "vxcalc report: give one of --pdf OUT and --documents\n";
+            err << "vxcalc report: give one of --pdf OUT, --documents and --mail\n";
             return false;
         }
         output = wanted;
@@ -58,8 +61,9 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             }
         } else if (arg == "--documents") {
             if (!setOutput(Output::Documents)) return kExitUsage;
+        } else if (arg == "--mail") {
+            if (!setOutput(Output::Mail)) return kExitUsage;
         } else if (arg.starts_with("-") && arg != "-") {
-            // The report mail (--mail) joins here, beside --documents.
             err << "vxcalc report: unknown option '" << arg << "' (see vxcalc --help)\n";
             return kExitUsage;
         } else if (haveFile) {
@@ -71,7 +75,7 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     if (!haveFile || output == Output::None) {
-        err << "vxcalc report: give a design file and one of --pdf OUT and --documents\n";
+        err << "vxcalc report: give a design file and one of --pdf OUT, --documents and --mail\n";
         return kExitUsage;
     }
     std::error_code error;
@@ -107,7 +111,16 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     report::ReportDocumentsSetup setup;
     setup.workingFolder = fs::absolute(folder).lexically_normal();
+    // --mail: the documents, then the report mail as the desktop program hands it over.
+    bool mailFailed = false;
+    if (output == Output::Mail) {
+        setup.sendMail = mail::commandLineReportMail(
+            std::make_shared<platform::MailHandOff>(platform::MailHandOffSettings{
+                shell::setting(shell::Setting::MailProgram), shell::setting(shell::Setting::Sendmail)}),
+            report::documentsFolder(setup.workingFolder), err, "vxcalc report: ", &mailFailed);
+    }
     const auto result = report::makeDocumentsFromPages(run.pages(), setup);
+    if (mailFailed) return kExitFailure;
     if (result.htmlResult != 0) {
         err << "vxcalc report: the documents could not be written in "
             << report::documentsFolder(setup.workingFolder).string() << "\n";
@@ -120,11 +133,13 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 const Registration registration{Command{
     "report",
-    "  report [--dir DIR] FILE (--pdf OUT | --documents)\n"
+    "  report [--dir DIR] FILE (--pdf OUT | --documents | --mail)\n"
     "      The design report of the design file FILE, one page per designer profile of the\n"
     "      user file in DIR (default: the current folder). --pdf OUT writes the pages as a PDF;\n"
     "      --documents writes the report documents into DIR/DQ (the HTML mail body dqNN.html\n"
-    "      and Report.RTF) without mailing them. Prints the paths written.",
+    "      and Report.RTF) without mailing them; --mail writes them and hands the report mail to\n"
+    "      the mail program (VX_MAIL_PROGRAM, default xdg-email) for you to address and send.\n"
+    "      Prints the paths written.",
     runReport,
 }};
 

@@ -8,7 +8,7 @@
 namespace vx::mail {
 
 struct ReportMailRequest {
-    std::string to;   // addresses separated by commas, used unchanged
+    std::string to;  // addresses separated by commas, used unchanged
     std::string cc;
     std::string bcc;
     std::string subject;

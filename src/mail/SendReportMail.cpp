@@ -108,6 +108,7 @@ std::uint8_t SendReportMail(const ReportMailRequest& request, const ReportMailCo
         outcome.missingAttachments.push_back(missing.source);
     outcome.handOff = request.deliveryMode == 1 ? item.display(true) : item.send();
 
+    if (context.outcome) *context.outcome = outcome;
     if (context.window) {
         if (const std::string problem = mailProblemText(outcome); !problem.empty())
             context.window->showProblem(problem);

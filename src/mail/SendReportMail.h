@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/MailOutcome.h"
 #include "mail/ReportMailRequest.h"
 #include "mail/SendEmailView.h"
 #include "platform/MailProgram.h"
@@ -27,6 +28,7 @@ struct ReportMailContext {
     // Where a blank attachment folder points; empty: the folder DQ under the current folder.
     std::filesystem::path documentsFolder;
     SendEmailView* window = nullptr;  // prepared by the caller, not yet shown; may be none
+    MailOutcome* outcome = nullptr;   // when given, receives what became of the hand-off
 };
 
 // Returns kReportMailDone, or kReportMailNoBody when the body file cannot be read; then nothing

@@ -1,8 +1,11 @@
 #include "mail/StreamSendEmailView.h"
 
+#include "mail/SendReportMail.h"
+
 namespace vx::mail {
 
 void StreamSendEmailView::showProblem(const std::string& text) {
+    if (problemShown_) *problemShown_ = true;
     std::string line;
     for (char c : text) {
         if (c == '|') {
@@ -13,6 +16,22 @@ void StreamSendEmailView::showProblem(const std::string& text) {
         }
     }
     out_ << prefix_ << line << "\n";
+}
+
+SendReportMailFn commandLineReportMail(std::shared_ptr<platform::MailProgram> program,
+                                       std::filesystem::path documentsFolder, std::ostream& err,
+                                       std::string prefix, bool* failed) {
+    return [program = std::move(program), documentsFolder = std::move(documentsFolder), &err,
+            prefix = std::move(prefix), failed](const ReportMailRequest& request) {
+        StreamSendEmailView view(err, prefix);
+        MailOutcome outcome;
+        const std::uint8_t result =
+            SendReportMail(request, ReportMailContext{*program, documentsFolder, &view, &outcome});
+        if (result == kReportMailNoBody)
+            err << prefix << "the mail body " << request.bodyFile << " could not be read\n";
+        if (failed && (result == kReportMailNoBody || !outcome.handOff)) *failed = true;
+        return result;
+    };
 }
 
 }  // namespace vx::mail

@@ -41,6 +41,8 @@ TEST_F(ResultsMailDesignWindowTest, SavedResultsAndTheWorkingCopyGoToTheMailProg
     std::stringstream text;
     text << ini.rdbuf();
     EXPECT_NE(text.str().find("XC=2100.86"), std::string::npos);
+    EXPECT_EQ(text.str().find("MRR="), std::string::npos);
+    EXPECT_EQ(text.str().find("Metric="), std::string::npos);
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
