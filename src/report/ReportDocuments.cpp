@@ -1,5 +1,7 @@
 #include "report/ReportDocuments.h"
 
+#include "mail/SendReportMail.h"
+
 #include <array>
 #include <system_error>
 
@@ -269,6 +271,8 @@ std::uint8_t BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs,
 
 ReportDocumentsResult MakeReportDocuments(const std::vector<fs::path>& pageMetafiles,
                                           const ReportDocumentsSetup& setup) {
+    // Nothing in the program adds extra attachments; emptying the list keeps it so.
+    mail::extraMailAttachments().clear();
     if (setup.waitCursor) setup.waitCursor(true);
     const fs::path working = setup.workingFolder.empty() ? fs::current_path() : setup.workingFolder;
     DocumentRun run;
