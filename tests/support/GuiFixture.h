@@ -46,6 +46,20 @@ protected:
     }
 
     vx::windows::DialogScript& dialogs() { return *script_; }
+
+    // While one of these lives, modal windows are the test's own business: a test that opens
+    // and closes them itself would otherwise race the watchdog on a busy machine.
+    class ModalsExpected {
+    public:
+        explicit ModalsExpected(QTimer& watchdog) : watchdog_(watchdog) { watchdog_.stop(); }
+        ~ModalsExpected() { watchdog_.start(); }
+        ModalsExpected(const ModalsExpected&) = delete;
+        ModalsExpected& operator=(const ModalsExpected&) = delete;
+
+    private:
+        QTimer& watchdog_;
+    };
+    [[nodiscard]] ModalsExpected expectModals() { return ModalsExpected(watchdog_); }
     std::filesystem::path workDir() const { return std::filesystem::path(work_.path().toStdString()); }
     QString workPath(const QString& name) const { return QDir(work_.path()).filePath(name); }
 

@@ -25,6 +25,7 @@ class MainMenuTest : public vx::testing::GuiFixture {
 protected:
     // Closes each modal window as soon as it is up, noting its title.
     QStringList runClosingModals(const std::function<void()>& action) {
+        const auto expected = expectModals();
         QStringList seen;
         QTimer closer;
         closer.setInterval(5);
