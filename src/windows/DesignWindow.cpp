@@ -610,9 +610,7 @@ void DesignWindow::emailResults() {
         return;
     }
     if (!resultsMailAvailable()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    sendResultsMail(this, folder);
-    QApplication::restoreOverrideCursor();
+    sendResultsMail(this, folder);  // shows the wait pointer itself, and lifts it before any message
 }
 
 void DesignWindow::openForum() {
