@@ -1,6 +1,7 @@
 // The numeric text conversions and the numeric pictures against the decimal type's own
 // exact arithmetic: whatever the input, formatting and reading back agree.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) {
-        __builtin_printf("invariant failed: %s\n", what);
+        std::fprintf(stderr, "invariant failed: %s\n", what);
         std::abort();
     }
 }
