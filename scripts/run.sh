@@ -2,4 +2,9 @@
 # Starts the program from a build folder.
 set -euo pipefail
 build=${1:-build/dev}
-exec "$build/src/cli/vxcalc" calc F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "        Start it from a desktop session, or on a headless machine: xvfb-run -a bash scripts/run.sh $build" >&2
+    exit 1
+fi
+exec "$build/src/vx"

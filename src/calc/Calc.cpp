@@ -38,7 +38,9 @@ const Constants& k() {
 }
 
 // A floating-point result outside the reals becomes 0 rather than reaching a field.
-Decimal fromFinite(double value) { return std::isfinite(value) ? Decimal::fromDouble(value) : Decimal(); }
+Decimal fromFinite(double value) {
+    return std::isfinite(value) ? Decimal::fromDouble(value) : Decimal();
+}
 
 // The wavelength at F in the unit system's length unit: 300 / F metres.
 Decimal wavelength(const Record& r, UnitSystem units) {
@@ -48,7 +50,9 @@ Decimal wavelength(const Record& r, UnitSystem units) {
 
 // Cylinder section.
 
-void cylinderLength(Record& r) { r.set(CCL, r[CD] * r[LD]); }
+void cylinderLength(Record& r) {
+    r.set(CCL, r[CD] * r[LD]);
+}
 
 void capacitance(Record& r, UnitSystem units) {
     Decimal c = ((k().k0546 * r[LD]) + k().k206) * r[CD];
@@ -56,7 +60,9 @@ void capacitance(Record& r, UnitSystem units) {
     r.set(C, c);
 }
 
-void reactance(Record& r) { r.set(XC, k().n1000000 / (((pi() * k().n2) * r[F]) * r[C])); }
+void reactance(Record& r) {
+    r.set(XC, k().n1000000 / (((pi() * k().n2) * r[F]) * r[C]));
+}
 
 void bandwidthAndResistance(Record& r) {
     const Decimal f2 = r[F] * r[F];
@@ -65,11 +71,17 @@ void bandwidthAndResistance(Record& r) {
     r.set(BW, ((((r[RR] * r[C]) * k().n2) * pi()) * f2) / k().n1000);
 }
 
-void quality(Record& r) { r.set(Q, r[XC] / r[RR]); }
+void quality(Record& r) {
+    r.set(Q, r[XC] / r[RR]);
+}
 
-void cylinderPartOfLength(Record& r) { r.set(TL, ((k().n2 * r[CD]) * r[LD]) + r[CD]); }
+void cylinderPartOfLength(Record& r) {
+    r.set(TL, ((k().n2 * r[CD]) * r[LD]) + r[CD]);
+}
 
-void totalLength(Record& r) { r.set(TL, (r[CD] + r[CL]) + r[TL]); }
+void totalLength(Record& r) {
+    r.set(TL, (r[CD] + r[CL]) + r[TL]);
+}
 
 void percentageOfWavelength(Record& r, UnitSystem units) {
     r.set(PWL, (r[TL] * k().n100) / wavelength(r, units));
@@ -77,11 +89,17 @@ void percentageOfWavelength(Record& r, UnitSystem units) {
 
 // Tuning coil.
 
-void turnsPerLength(Record& r) { r.set(TPI, k().n1 / r[SP]); }
+void turnsPerLength(Record& r) {
+    r.set(TPI, k().n1 / r[SP]);
+}
 
-void ratio(Record& r) { r.set(RAT, r[CL] / r[CCL]); }
+void ratio(Record& r) {
+    r.set(RAT, r[CL] / r[CCL]);
+}
 
-void coilCapacitance(Record& r) { r.set(ECC, r[C] / r[FAC]); }
+void coilCapacitance(Record& r) {
+    r.set(ECC, r[C] / r[FAC]);
+}
 
 void cylinderToWireCapacitance(Record& r, UnitSystem units) {
     // The logarithm needs CD / WD above 1.
@@ -103,11 +121,17 @@ void coilInductance(Record& r) {
     r.set(CI, (k().n1 / t) * k().n1000000);
 }
 
-void coilTurnsStep(Record& r, UnitSystem units) { r.set(NT, coilTurns(r[CI], r[SP], r[CCD], units)); }
+void coilTurnsStep(Record& r, UnitSystem units) {
+    r.set(NT, coilTurns(r[CI], r[SP], r[CCD], units));
+}
 
-void coilLength(Record& r) { r.set(CL, r[NT] * r[SP]); }
+void coilLength(Record& r) {
+    r.set(CL, r[NT] * r[SP]);
+}
 
-void coilWireLength(Record& r) { r.set(LW, (r[NT] * r[CCD]) * pi()); }
+void coilWireLength(Record& r) {
+    r.set(LW, (r[NT] * r[CCD]) * pi());
+}
 
 // Phasing coil, source coil and efficiency.
 
@@ -120,7 +144,9 @@ void phasingWireLength(Record& r, UnitSystem units) {
     r.set(LPW, (wavelength(r, units) / k().n360) * k().n6);
 }
 
-void phasingCoilTurns(Record& r) { r.set(PCNT, r[LPW] / (pi() * r[PCCD])); }
+void phasingCoilTurns(Record& r) {
+    r.set(PCNT, r[LPW] / (pi() * r[PCCD]));
+}
 
 void wireResistance(Record& r) {
     if (r[WD].isZero()) {
@@ -149,15 +175,25 @@ void loss(Record& r) {
     r.set(DBL, fromFinite(10.0 * std::log10(a)).rounded(2));
 }
 
-void sourceCoilInductance(Record& r) { r.set(SCI, (r[CI] / k().n90) * r[DPS]); }
+void sourceCoilInductance(Record& r) {
+    r.set(SCI, (r[CI] / k().n90) * r[DPS]);
+}
 
-void sourceCoilTurns(Record& r, UnitSystem units) { r.set(SCT, coilTurns(r[SCI], r[SP], r[SCD], units)); }
+void sourceCoilTurns(Record& r, UnitSystem units) {
+    r.set(SCT, coilTurns(r[SCI], r[SP], r[SCD], units));
+}
 
-void sourceCoilLength(Record& r) { r.set(SCL, r[SCT] * r[SCWD]); }
+void sourceCoilLength(Record& r) {
+    r.set(SCL, r[SCT] * r[SCWD]);
+}
 
-void sourceCoilReactance(Record& r) { r.set(XSC, ((pi() * k().n2) * r[F]) * r[SCI]); }
+void sourceCoilReactance(Record& r) {
+    r.set(XSC, ((pi() * k().n2) * r[F]) * r[SCI]);
+}
 
-void sourceCoilWireLength(Record& r) { r.set(SCWL, (r[SCT] * r[SCD]) * pi()); }
+void sourceCoilWireLength(Record& r) {
+    r.set(SCWL, (r[SCT] * r[SCD]) * pi());
+}
 
 }  // namespace
 

@@ -25,25 +25,99 @@ const std::array<Int, kMaxPower + 1>& powersOfTen() {
     return table;
 }
 
-const Int& pow10(int n) { return powersOfTen()[static_cast<std::size_t>(n)]; }
+const Int& pow10(int n) {
+    return powersOfTen()[static_cast<std::size_t>(n)];
+}
 
 // Scaled magnitudes are held below 10^72 (values below 10^40): the product of two
 // such values still fits the 512-bit integer, so nothing can wrap.
 constexpr int kBoundPower = 72;
 
+// The arithmetic divides and multiplies by powers of ten in steps of at most 10^19,
+// which the integer library does limb by limb, much faster than a full long division.
+constexpr std::array<std::uint64_t, 20> kSmallPowers = [] {
+    std::array<std::uint64_t, 20> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+// Divides the magnitude of x by d in place (truncation toward zero), limb by limb,
+// and returns the remainder of the magnitude. The library's own single-limb division
+// goes through a generic 128-bit division per limb; one hardware division is enough.
+std::uint64_t divideLimb(Int& x, std::uint64_t d) {
+    static_assert(sizeof(boost::multiprecision::limb_type) == sizeof(std::uint64_t));
+    auto& backend = x.backend();
+    auto* limbs = backend.limbs();
+    std::uint64_t remainder = 0;
+    for (unsigned i = backend.size(); i-- > 0;) {
+#if defined(__x86_64__)
+        std::uint64_t quotient;
+        // remainder < d, so the quotient fits 64 bits and divq cannot fault.
+        asm("divq %[d]" : "=a"(quotient), "=d"(remainder) : "a"(limbs[i]), "d"(remainder), [d] "rm"(d));
+        limbs[i] = quotient;
+#else
+        __extension__ typedef unsigned __int128 Wide;
+        const Wide current = (static_cast<Wide>(remainder) << 64) | limbs[i];
+        limbs[i] = static_cast<std::uint64_t>(current / d);
+        remainder = static_cast<std::uint64_t>(current % d);
+#endif
+    }
+    backend.normalize();
+    return remainder;
+}
+
+// x / 10^n, truncated toward zero.
+Int dropDigits(Int x, int n) {
+    while (n > 0) {
+        const int step = n < 19 ? n : 19;
+        divideLimb(x, kSmallPowers[static_cast<std::size_t>(step)]);
+        n -= step;
+    }
+    return x;
+}
+
+// x * 10^n.
+Int appendZeros(Int x, int n) {
+    while (n > 0) {
+        const int step = n < 19 ? n : 19;
+        x *= kSmallPowers[static_cast<std::size_t>(step)];
+        n -= step;
+    }
+    return x;
+}
+
+// x / 10^n (n >= 1) rounded half away from zero: the first dropped digit decides.
+Int dropDigitsRounded(const Int& x, int n) {
+    Int q = dropDigits(x, n - 1);
+    if (q < 0) {
+        q -= 5;
+    } else {
+        q += 5;
+    }
+    divideLimb(q, 10);
+    return q;
+}
+
 // Quotient of x by d (d > 0) rounded half away from zero.
 Int divideRounded(const Int& x, const Int& d) {
     const bool negative = x < 0;
+    // Shifting both so that the divisor's top limb has its high bit set keeps the
+    // quotient and makes the library's quotient digit guesses nearly exact.
+    const unsigned shift = (64u - (boost::multiprecision::msb(d) + 1u) % 64u) % 64u;
+    const Int divisor = d << shift;
     Int q;
     Int r;
-    boost::multiprecision::divide_qr(negative ? Int(-x) : x, d, q, r);
-    if (r * 2 >= d) ++q;
+    boost::multiprecision::divide_qr(Int((negative ? Int(-x) : x) << shift), divisor, q, r);
+    if (r * 2 >= divisor) ++q;
     return negative ? Int(-q) : q;
 }
 
 // Number of decimal digits of a positive magnitude.
 int digitCount(const Int& magnitude) {
-    int n = 1;
+    // 2^m <= magnitude < 2^(m+1) gives at least floor(m * log10(2)) + 1 digits.
+    int n =
+        static_cast<int>(static_cast<double>(boost::multiprecision::msb(magnitude)) * 0.30102999566398) + 1;
     while (n <= kMaxPower && magnitude >= pow10(n)) ++n;
     return n;
 }
@@ -58,7 +132,9 @@ Decimal Decimal::fromScaled(Int scaled) {
     return Decimal(scaled);
 }
 
-Decimal Decimal::fromInt(std::int64_t value) { return fromScaled(Int(value) * pow10(kPlaces)); }
+Decimal Decimal::fromInt(std::int64_t value) {
+    return fromScaled(Int(value) * pow10(kPlaces));
+}
 
 std::optional<Decimal> Decimal::fromText(std::string_view text) {
     std::size_t i = 0;
@@ -111,12 +187,21 @@ Decimal Decimal::fromDouble(double value) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         num = Int(m);
         den = 1;
-        if (e2 >= 0) num <<= e2; else den <<= -e2;
-        if (d <= 14) num *= pow10(14 - d); else den *= pow10(d - 14);
+        if (e2 >= 0)
+            num <<= e2;
+        else
+            den <<= -e2;
+        if (d <= 14)
+            num *= pow10(14 - d);
+        else
+            den *= pow10(d - 14);
         boost::multiprecision::divide_qr(num, den, q, r);
-        if (q >= pow10(15)) ++d;
-        else if (q < pow10(14)) --d;
-        else break;
+        if (q >= pow10(15))
+            ++d;
+        else if (q < pow10(14))
+            --d;
+        else
+            break;
     }
     if (r * 2 >= den) ++q;  // 15 significant digits, half away from zero
 
@@ -131,28 +216,35 @@ double Decimal::toDouble() const {
     const int n = digitCount(magnitude);
     int exponent = -kPlaces;
     if (n > 16) {
-        magnitude /= pow10(n - 16);  // further digits are dropped
+        magnitude = dropDigits(magnitude, n - 16);  // further digits are dropped
         exponent += n - 16;
     }
     const auto digits = magnitude.convert_to<std::uint64_t>();
-    char buffer[48];
-    char* p = buffer;
+    // "-dddddddddddddddde-ee": correctly rounded to the nearest double by from_chars.
+    std::array<char, 48> buffer{};
+    char* const end = buffer.data() + buffer.size();
+    char* p = buffer.data();
     if (scaled_ < 0) *p++ = '-';
-    p = std::to_chars(p, buffer + sizeof buffer, digits).ptr;
+    p = std::to_chars(p, end, digits).ptr;
+    if (p == end) return 0.0;
     *p++ = 'e';
-    p = std::to_chars(p, buffer + sizeof buffer, exponent).ptr;
+    p = std::to_chars(p, end, exponent).ptr;
     double result = 0.0;
-    std::from_chars(buffer, p, result);
+    std::from_chars(buffer.data(), p, result);
     return result;
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b) { return Decimal::fromScaled(a.scaled_ + b.scaled_); }
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    return Decimal::fromScaled(a.scaled_ + b.scaled_);
+}
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return Decimal::fromScaled(a.scaled_ - b.scaled_); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return Decimal::fromScaled(a.scaled_ - b.scaled_);
+}
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
     // 32 places kept, further digits dropped (truncation toward zero).
-    return Decimal::fromScaled((a.scaled_ * b.scaled_) / pow10(Decimal::kPlaces));
+    return Decimal::fromScaled(dropDigits(a.scaled_ * b.scaled_, Decimal::kPlaces));
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
@@ -160,15 +252,34 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     // Carried to 32 places and rounded half away from zero to 31: the 32nd digit alone
     // decides, which is the same as rounding the exact quotient at 31 places.
     const bool negative = (a.scaled_ < 0) != (b.scaled_ < 0);
-    const Int dividend = (a.scaled_ < 0 ? Int(-a.scaled_) : a.scaled_) * pow10(Decimal::kPlaces - 1);
+    const Int dividend = a.scaled_ < 0 ? Int(-a.scaled_) : a.scaled_;
     const Int divisor = b.scaled_ < 0 ? Int(-b.scaled_) : b.scaled_;
-    Int q = divideRounded(dividend, divisor) * 10;
+    // A stored value has at most 4 places, so its scaled value usually ends in 28 zeros
+    // and (A * 10^3) / (B / 10^28) is the same quotient with a single-limb divisor.
+    constexpr int kStripped = Decimal::kPlaces - 4;
+    Int q;
+    Int reduced = divisor;
+    const bool exact =
+        divideLimb(reduced, kSmallPowers[19]) == 0 && divideLimb(reduced, kSmallPowers[kStripped - 19]) == 0;
+    if (exact && reduced <= std::numeric_limits<std::uint64_t>::max()) {
+        const auto small = reduced.convert_to<std::uint64_t>();
+        q = appendZeros(dividend, Decimal::kPlaces - 1 - kStripped);
+        const std::uint64_t r = divideLimb(q, small);
+        if (r >= small - r) ++q;
+    } else {
+        q = divideRounded(appendZeros(dividend, Decimal::kPlaces - 1), divisor);
+    }
+    q *= 10;
     return Decimal::fromScaled(negative ? Int(-q) : q);
 }
 
-Decimal Decimal::operator-() const { return fromScaled(-scaled_); }
+Decimal Decimal::operator-() const {
+    return fromScaled(-scaled_);
+}
 
-bool operator==(const Decimal& a, const Decimal& b) { return a.scaled_ == b.scaled_; }
+bool operator==(const Decimal& a, const Decimal& b) {
+    return a.scaled_ == b.scaled_;
+}
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
     if (a.scaled_ < b.scaled_) return std::strong_ordering::less;
@@ -179,34 +290,42 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
 Decimal Decimal::rounded(int places) const {
     if (places >= kPlaces) return *this;
     if (places < 0) places = 0;
-    const Int& unit = pow10(kPlaces - places);
-    return fromScaled(divideRounded(scaled_, unit) * unit);
+    return fromScaled(appendZeros(dropDigitsRounded(scaled_, kPlaces - places), kPlaces - places));
 }
 
 Decimal Decimal::truncated(int places) const {
     if (places >= kPlaces) return *this;
     if (places < 0) places = 0;
-    const Int& unit = pow10(kPlaces - places);
-    return fromScaled((scaled_ / unit) * unit);
+    return fromScaled(appendZeros(dropDigits(scaled_, kPlaces - places), kPlaces - places));
 }
 
 std::int64_t Decimal::toInt64() const {
-    const Int whole = scaled_ / pow10(kPlaces);
+    const Int whole = dropDigits(scaled_, kPlaces);
     if (whole > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
     if (whole < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
     return whole.convert_to<std::int64_t>();
 }
 
-int Decimal::sign() const { return scaled_.sign(); }
+int Decimal::sign() const {
+    return scaled_.sign();
+}
 
 namespace {
 
 // Magnitude digits with at least 33 characters, so the last 32 are the fraction.
 std::string paddedDigits(const Int& scaled) {
-    std::string digits = (scaled < 0 ? Int(-scaled) : scaled).str();
-    if (digits.size() <= static_cast<std::size_t>(Decimal::kPlaces)) {
-        digits.insert(0, static_cast<std::size_t>(Decimal::kPlaces) + 1 - digits.size(), '0');
+    // Magnitudes stay below 10^73: four chunks of 19 digits hold them.
+    Int magnitude = scaled < 0 ? Int(-scaled) : scaled;
+    std::array<char, 4 * 19> buffer{};
+    std::size_t start = buffer.size();
+    while (!magnitude.is_zero() && start >= 19) {
+        std::uint64_t chunk = divideLimb(magnitude, kSmallPowers[19]);
+        for (int i = 0; i < 19; ++i, chunk /= 10) buffer[--start] = static_cast<char>('0' + chunk % 10);
     }
+    while (start < buffer.size() && buffer[start] == '0') ++start;
+    std::string digits(buffer.data() + start, buffer.size() - start);
+    const std::size_t minimum = static_cast<std::size_t>(Decimal::kPlaces) + 1;
+    if (digits.size() < minimum) digits.insert(0, minimum - digits.size(), '0');
     return digits;
 }
 

@@ -6,7 +6,9 @@ namespace vx {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads a small whole number at `text[i]`; nullopt when there are no digits.
 std::optional<int> readNumber(std::string_view text, std::size_t& i) {

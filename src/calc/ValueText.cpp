@@ -6,7 +6,9 @@ namespace vx {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Significant digits kept from a value text; further digits lie beyond 32 places of
 // any value that does not saturate, so dropping them cannot change a stored field.
@@ -82,8 +84,8 @@ Decimal parseValueText(std::string_view text) {
     return Decimal::fromText(literal).value_or(Decimal());
 }
 
-std::string designFileName(const Decimal& frequency, const Decimal& cylinderDiameter,
-                           const Decimal& ratio, UnitSystem units) {
+std::string designFileName(const Decimal& frequency, const Decimal& cylinderDiameter, const Decimal& ratio,
+                           UnitSystem units) {
     const Decimal one = Decimal::fromInt(1);
     const std::int64_t frequencyPart =
         (frequency >= one ? frequency : frequency * Decimal::fromInt(1000)).toInt64();

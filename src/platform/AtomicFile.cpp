@@ -51,39 +51,53 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A link is followed, so the file it points to is replaced and the link stays.
+std::filesystem::path resolveLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec));
+         ++hop) {
+        const std::filesystem::path link = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return path;
+}
+
 }  // namespace
 
-Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.filename().empty())
-        return Status::failure("Cannot write \"" + path.string() + "\": no file name");
+Status writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+    if (requested.filename().empty()) {
+        return Status::failure("Cannot write \"" + requested.string() + "\": no file name");
+    }
+    const std::filesystem::path path = resolveLinks(requested);
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    // Only a file is replaced: never a folder, a device or a pipe that carries the name.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return Status::failure("Cannot write \"" + requested.string() + "\": it is not a file");
+    }
     std::filesystem::path temporary;
     int fd = openTemporary(path, temporary);
-    if (fd < 0) return failure(path, errno);
+    if (fd < 0) return failure(requested, errno);
 
     auto abandon = [&](int error) {
         if (fd >= 0) ::close(fd);
         ::unlink(temporary.c_str());
-        return failure(path, error);
+        return failure(requested, error);
     };
 
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
+    if (exists) ::fchmod(fd, existing.st_mode & 07777);
     if (!writeAll(fd, bytes)) return abandon(errno);
     if (FileFaults::shouldFail(FileStep::Sync) || ::fsync(fd) != 0) return abandon(errno);
     const bool closeFailed = FileFaults::shouldFail(FileStep::Close);
     const int closeError = errno;
-    if (::close(fd) != 0 || closeFailed) {
-        fd = -1;
-        return abandon(closeFailed ? closeError : errno);
-    }
+    const bool closed = ::close(fd) == 0;
     fd = -1;
+    if (closeFailed || !closed) return abandon(closeFailed ? closeError : errno);
     if (FileFaults::shouldFail(FileStep::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0) {
         return abandon(errno);
     }
-    // Make the rename itself durable; the file is already in place, so a failure here is no failure of the
-    // save.
+    // Make the rename itself durable; the file is in place already, so a failure here fails nothing.
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

@@ -16,7 +16,9 @@ namespace {
 using enum Field;
 using Entries = std::vector<std::pair<Field, const char*>>;
 
-Decimal d(std::string_view text) { return Decimal::fromText(text).value(); }
+Decimal d(std::string_view text) {
+    return Decimal::fromText(text).value();
+}
 
 // A field as the window's places show it: "2.00", "-0.0300".
 std::string shown(const Record& record, Field field) {
@@ -29,9 +31,15 @@ struct Step {
     Field field = F;
     const char* value = "";
 };
-Step full() { return {Step::Full}; }
-Step partial(PartialTrigger trigger) { return {Step::Partial, trigger}; }
-Step set(Field field, const char* value) { return {Step::Set, PartialTrigger::LD, field, value}; }
+Step full() {
+    return {Step::Full};
+}
+Step partial(PartialTrigger trigger) {
+    return {Step::Partial, trigger};
+}
+Step set(Field field, const char* value) {
+    return {Step::Set, PartialTrigger::LD, field, value};
+}
 
 struct Scenario {
     const char* name;
@@ -43,7 +51,7 @@ struct Scenario {
 };
 
 const Entries kFirstDesign = {{F, "7.1"}, {CD, "2"}, {LD, "6"}, {WD, "0.04"}, {SP, "0.04"}, {CCD, "1.5"}};
-const Entries kMetricDesign = {{F, "7.1"},     {CD, "50.8"},    {LD, "6"},
+const Entries kMetricDesign = {{F, "7.1"},    {CD, "50.8"},  {LD, "6"},
                                {WD, "1.016"}, {SP, "1.016"}, {CCD, "38.1"}};
 
 Entries with(Entries entries, const Entries& changes) {
@@ -70,6 +78,7 @@ std::vector<Scenario> scenarios() {
     using P = PartialTrigger;
     const auto imperial = UnitSystem::Imperial;
     const auto metric = UnitSystem::Metric;
+    // clang-format off
     return {
         {"first design, one run", imperial, kFirstDesign, {full()},
          {{FAC, "2.00"},    {PCCD, "2.00"},  {SCD, "1.50"},   {DPS, "6.00"},   {CCL, "12.00"},  {C, "10.67"},
@@ -139,6 +148,7 @@ std::vector<Scenario> scenarios() {
          with(kFirstDesign, {{F, "0.01"}, {LD, "-10"}}), {full()}, {{CI, "-99999.99"}, {XC, "-99999.99"}},
          {XC, CI}},
     };
+    // clang-format on
 }
 
 TEST(CalcTest, WorkedDesigns) {
@@ -147,9 +157,15 @@ TEST(CalcTest, WorkedDesigns) {
         Record record = recordOf(scenario.entries);
         for (const auto& step : scenario.steps) {
             switch (step.kind) {
-                case Step::Full: fullRecalculation(record, scenario.units); break;
-                case Step::Partial: partialRecalculation(record, step.trigger, scenario.units); break;
-                case Step::Set: record.set(step.field, d(step.value)); break;
+                case Step::Full:
+                    fullRecalculation(record, scenario.units);
+                    break;
+                case Step::Partial:
+                    partialRecalculation(record, step.trigger, scenario.units);
+                    break;
+                case Step::Set:
+                    record.set(step.field, d(step.value));
+                    break;
             }
         }
         for (const auto& [field, value] : scenario.expected) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -50,10 +51,18 @@ TEST(DecimalTest, ArithmeticFollowsTheRules) {
         SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
         Decimal result;
         switch (c.op) {
-            case '+': result = d(c.a) + d(c.b); break;
-            case '-': result = d(c.a) - d(c.b); break;
-            case '*': result = d(c.a) * d(c.b); break;
-            default: result = d(c.a) / d(c.b); break;
+            case '+':
+                result = d(c.a) + d(c.b);
+                break;
+            case '-':
+                result = d(c.a) - d(c.b);
+                break;
+            case '*':
+                result = d(c.a) * d(c.b);
+                break;
+            default:
+                result = d(c.a) / d(c.b);
+                break;
         }
         EXPECT_EQ(result.toPlainText(), c.expected);
     }
@@ -72,12 +81,10 @@ TEST(DecimalTest, RoundingIsHalfAwayFromZeroWithoutNegativeZero) {
         const char* plain;
     };
     const Case cases[] = {
-        {"2.345", 2, "2.35", "2.35"},      {"-2.345", 2, "-2.35", "-2.35"},
-        {"0.0049", 2, "0.00", "0"},        {"0.005", 2, "0.01", "0.01"},
-        {"-0.004", 2, "0.00", "0"},        {"-0.005", 2, "-0.01", "-0.01"},
-        {"9.9995", 3, "10.000", "10"},     {"-99.995", 2, "-100.00", "-100"},
-        {"5.335", 2, "5.34", "5.34"},      {"28.1008", 0, "28", "28"},
-        {"0.0403", 3, "0.040", "0.04"},    {"0.0405", 3, "0.041", "0.041"},
+        {"2.345", 2, "2.35", "2.35"},  {"-2.345", 2, "-2.35", "-2.35"},   {"0.0049", 2, "0.00", "0"},
+        {"0.005", 2, "0.01", "0.01"},  {"-0.004", 2, "0.00", "0"},        {"-0.005", 2, "-0.01", "-0.01"},
+        {"9.9995", 3, "10.000", "10"}, {"-99.995", 2, "-100.00", "-100"}, {"5.335", 2, "5.34", "5.34"},
+        {"28.1008", 0, "28", "28"},    {"0.0403", 3, "0.040", "0.04"},    {"0.0405", 3, "0.041", "0.041"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " to " + std::to_string(c.places));
@@ -147,8 +154,8 @@ TEST(DecimalTest, ToDoubleUsesSixteenSignificantDigits) {
 }
 
 TEST(DecimalTest, LiteralsAreExactDecimalsOnly) {
-    const char* rejected[] = {"", "-", ".", "abc", "1e2", "1,5", "+1", " 1", "1 ", "1.2.3", "--1",
-                              "0.000000000000000000000000000000001"};
+    const char* rejected[] = {"",   "-",  ".",  "abc",   "1e2", "1,5",
+                              "+1", " 1", "1 ", "1.2.3", "--1", "0.000000000000000000000000000000001"};
     for (const char* text : rejected) EXPECT_FALSE(Decimal::fromText(text).has_value()) << text;
     EXPECT_EQ(d("-0").toPlainText(), "0");
     EXPECT_EQ(d("007.50").toPlainText(), "7.5");
@@ -167,6 +174,89 @@ TEST(DecimalTest, ComparisonsAreExact) {
     EXPECT_EQ(d("-3").abs(), d("3"));
     EXPECT_EQ(d("-3").sign(), -1);
     EXPECT_TRUE(Decimal().isZero());
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Reference arithmetic straight from the rules, on plain big integers, for random operands.
+using Big = boost::multiprecision::cpp_int;
+
+Big scaledOf(const std::string& text) {
+    const bool negative = text[0] == '-';
+    std::string digits = text.substr(negative ? 1 : 0);
+    const auto point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    digits = digits.substr(0, point);
+    fraction.resize(32, '0');
+    std::string all = digits + fraction;
+    all.erase(0, std::min(all.find_first_not_of('0'), all.size() - 1));  // no octal prefix
+    Big value(all);
+    return negative ? Big(-value) : value;
+}
+
+std::string textOf(Big scaled) {
+    const bool negative = scaled < 0;
+    if (negative) scaled = -scaled;
+    std::string digits = scaled.str();
+    if (digits.size() < 33) digits.insert(0, 33 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - 32);
+    std::string fraction = digits.substr(digits.size() - 32);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (scaled == 0) return "0";
+    return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+Big roundedQuotient(const Big& a, const Big& b) {
+    Big q = (abs(a) * boost::multiprecision::pow(Big(10), 31)) / abs(b);
+    const Big r = abs(a) * boost::multiprecision::pow(Big(10), 31) - q * abs(b);
+    if (r * 2 >= abs(b)) ++q;
+    q *= 10;
+    return (a < 0) != (b < 0) ? Big(-q) : q;
+}
+
+TEST(DecimalTest, RandomOperandsMatchTheReference) {
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    auto randomText = [&] {
+        std::string text = next() % 2 ? "-" : "";
+        const int whole = static_cast<int>(next() % 19);  // products stay below saturation
+        const int places = static_cast<int>(next() % 33);
+        text += std::to_string(next() % 10);
+        for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + next() % 10);
+        if (places > 0) {
+            text += '.';
+            for (int i = 0; i < places; ++i) text += static_cast<char>('0' + next() % 10);
+        }
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string a = randomText();
+        const std::string b = randomText();
+        SCOPED_TRACE(a + " and " + b);
+        const Decimal x = *Decimal::fromText(a);
+        const Decimal y = *Decimal::fromText(b);
+        const Big sa = scaledOf(a);
+        const Big sb = scaledOf(b);
+        EXPECT_EQ((x * y).toPlainText(), textOf((sa * sb) / boost::multiprecision::pow(Big(10), 32)));
+        if (sa != 0 && sb != 0) {
+            EXPECT_EQ((x / y).toPlainText(), textOf(roundedQuotient(sa, sb)));
+        }
+        for (int places : {0, 2, 3, 4, 31}) {
+            const Big unit = boost::multiprecision::pow(Big(10), 32 - places);
+            Big q = abs(sa) / unit;
+            if ((abs(sa) - q * unit) * 2 >= unit) ++q;
+            EXPECT_EQ(x.rounded(places).toPlainText(), textOf(sa < 0 ? Big(-q * unit) : Big(q * unit)));
+        }
+        EXPECT_EQ((x + y).toPlainText(), textOf(sa + sb));
+        EXPECT_EQ(x.toPlainText(), textOf(sa));
+    }
 }
 
 }  // namespace

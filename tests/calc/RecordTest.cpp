@@ -10,7 +10,9 @@
 namespace vx {
 namespace {
 
-Decimal d(std::string_view text) { return Decimal::fromText(text).value(); }
+Decimal d(std::string_view text) {
+    return Decimal::fromText(text).value();
+}
 
 TEST(RecordTest, ShapesKnowTheirLargestMagnitude) {
     EXPECT_EQ((Shape{9, 4}.largest().toPlainText()), "99999.9999");
@@ -28,20 +30,13 @@ TEST(RecordTest, StoringRoundsAndSaturates) {
     };
     using enum Field;
     const Case cases[] = {
-        {CI, "2.345", "2.35", false},
-        {CI, "-2.345", "-2.35", false},
-        {CI, "0.0049", "0", false},
-        {CI, "-0.0049", "0", false},
-        {CI, "0.005", "0.01", false},
-        {MRR, "14.7954", "14.795", false},
-        {WD, "0.04049", "0.0405", false},
-        {F, "7.15", "7.15", false},
-        {CI, "99999.994", "99999.99", false},
-        {CI, "99999.995", "99999.99", true},
-        {CI, "123456.78", "99999.99", true},
-        {CI, "-123456.78", "-99999.99", true},
-        {F, "1000000", "99999.9999", true},
-        {WR, "-1000", "-999.9999", true},
+        {CI, "2.345", "2.35", false},         {CI, "-2.345", "-2.35", false},
+        {CI, "0.0049", "0", false},           {CI, "-0.0049", "0", false},
+        {CI, "0.005", "0.01", false},         {MRR, "14.7954", "14.795", false},
+        {WD, "0.04049", "0.0405", false},     {F, "7.15", "7.15", false},
+        {CI, "99999.994", "99999.99", false}, {CI, "99999.995", "99999.99", true},
+        {CI, "123456.78", "99999.99", true},  {CI, "-123456.78", "-99999.99", true},
+        {F, "1000000", "99999.9999", true},   {WR, "-1000", "-999.9999", true},
         {SCWD, "10000", "9999.999", true},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,9 @@
 namespace vx {
 namespace {
 
-Decimal d(std::string_view text) { return Decimal::fromText(text).value(); }
+Decimal d(std::string_view text) {
+    return Decimal::fromText(text).value();
+}
 
 TEST(ValueTextTest, PlainTextOfStoredValues) {
     struct Case {
@@ -21,9 +23,10 @@ TEST(ValueTextTest, PlainTextOfStoredValues) {
     };
     using enum Field;
     const Case cases[] = {
-        {F, "7.1500", "7.15"},   {CD, "2.00", "2"},        {WD, "0.0400", "0.04"}, {DBL, "-0.0300", "-0.03"},
-        {V, "12.3456", "12.3456"}, {V, "0", "0"},          {CI, "-0.004", "0"},    {TL, "-1234.5", "-1234.5"},
-        {CI, "99999.99", "99999.99"}, {AE, "0.00001", "0"},
+        {F, "7.1500", "7.15"},     {CD, "2.00", "2"},          {WD, "0.0400", "0.04"},
+        {DBL, "-0.0300", "-0.03"}, {V, "12.3456", "12.3456"},  {V, "0", "0"},
+        {CI, "-0.004", "0"},       {TL, "-1234.5", "-1234.5"}, {CI, "99999.99", "99999.99"},
+        {AE, "0.00001", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -36,7 +39,7 @@ TEST(ValueTextTest, PlainTextOfStoredValues) {
 TEST(ValueTextTest, LoadConversion) {
     struct Case {
         std::string text;
-        const char* value;  // parsed, before any store
+        const char* value;   // parsed, before any store
         const char* stored;  // stored in FAC (2 places, 99999.99 at most)
     };
     const Case cases[] = {
@@ -100,7 +103,8 @@ TEST(ValueTextTest, DesignFileNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imperial);
         EXPECT_EQ(designFileName(d(c.f), d(c.cd), d(c.ld), UnitSystem::Imperial), c.imperial);
-        EXPECT_EQ(designFileName(d(c.f), d(c.cd), d(c.ld), UnitSystem::Metric), std::string("M") + c.imperial);
+        EXPECT_EQ(designFileName(d(c.f), d(c.cd), d(c.ld), UnitSystem::Metric),
+                  std::string("M") + c.imperial);
     }
 }
 
@@ -113,10 +117,10 @@ TEST(PictureTest, ParsesThePictureNotation) {
         bool minus;
     };
     const Case cases[] = {
-        {"n11.3", true, 11, 3, false}, {"n-10.2", true, 10, 2, true}, {"n10", true, 10, 0, false},
-        {"n-4.1", true, 4, 1, true},   {"", false, 0, 0, false},      {"s40", false, 0, 0, false},
-        {"n", false, 0, 0, false},     {"n-", false, 0, 0, false},    {"n10.", false, 0, 0, false},
-        {"n10.2x", false, 0, 0, false}, {"n0", false, 0, 0, false},   {"n99999999999", false, 0, 0, false},
+        {"n11.3", true, 11, 3, false},  {"n-10.2", true, 10, 2, true}, {"n10", true, 10, 0, false},
+        {"n-4.1", true, 4, 1, true},    {"", false, 0, 0, false},      {"s40", false, 0, 0, false},
+        {"n", false, 0, 0, false},      {"n-", false, 0, 0, false},    {"n10.", false, 0, 0, false},
+        {"n10.2x", false, 0, 0, false}, {"n0", false, 0, 0, false},    {"n99999999999", false, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -144,13 +148,13 @@ TEST(PictureTest, FormatsForDisplay) {
     const Case cases[] = {
         {"n11.3", "7.15", "      7.150"},
         {"n-10.2", "-1234.5", " -1,234.50"},
-        {"n-10.2", "14.795", "     14.80"},   // MRR keeps 3 places, shows 2
-        {"n-8.2", "1.7505", "    1.75"},      // PWL
+        {"n-10.2", "14.795", "     14.80"},  // MRR keeps 3 places, shows 2
+        {"n-8.2", "1.7505", "    1.75"},     // PWL
         {"n-8.2", "-87.6708", "  -87.67"},
         {"n10", "405.55", "       406"},
         {"n-10", "-405.5", "      -406"},
-        {"n10.2", "-5", "      5.00"},        // no minus in the picture
-        {"n-10.2", "-0.004", "      0.00"},   // rounds to zero: no sign
+        {"n10.2", "-5", "      5.00"},       // no minus in the picture
+        {"n-10.2", "-0.004", "      0.00"},  // rounds to zero: no sign
         {"n-10.2", "0", "      0.00"},
         {"n-10.2", "99999.99", " 99,999.99"},
         {"n-10.2", "1234567.89", "##########"},
@@ -178,20 +182,13 @@ TEST(PictureTest, ReadsEntriesWithinThePicture) {
         const char* value;  // nullptr: refused
     };
     const Case cases[] = {
-        {"n-10.2", "1,234.5", "1234.5"},
-        {"n-10.2", " -3.25 ", "-3.25"},
-        {"n-10.2", "1.234", nullptr},
-        {"n-10.2", "abc", nullptr},
-        {"n-10.2", "1-", nullptr},
-        {"n-10.2", "-", nullptr},
-        {"n-10.2", "1.2.3", nullptr},
-        {"n-10.2", "", "0"},
-        {"n-10.2", "   ", "0"},
-        {"n10.2", "-1", nullptr},
-        {"n10", "1.5", nullptr},
-        {"n10", "12", "12"},
-        {"n11.3", "7.150", "7.15"},
-        {"n11.3", ".5", "0.5"},
+        {"n-10.2", "1,234.5", "1234.5"}, {"n-10.2", " -3.25 ", "-3.25"},
+        {"n-10.2", "1.234", nullptr},    {"n-10.2", "abc", nullptr},
+        {"n-10.2", "1-", nullptr},       {"n-10.2", "-", nullptr},
+        {"n-10.2", "1.2.3", nullptr},    {"n-10.2", "", "0"},
+        {"n-10.2", "   ", "0"},          {"n10.2", "-1", nullptr},
+        {"n10", "1.5", nullptr},         {"n10", "12", "12"},
+        {"n11.3", "7.150", "7.15"},      {"n11.3", ".5", "0.5"},
         {"n6.3", "0.0405", nullptr},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // vxcalc calc run as a program: worked designs, file names, errors and warnings.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
-    std::vector<std::string> keys;           // output keys in order
+    std::vector<std::string> keys;  // output keys in order
     std::map<std::string, std::string> values;
 };
 
@@ -72,25 +72,27 @@ Outcome vxcalc(std::vector<std::string> args) {
 }
 
 const std::vector<std::string> kFirstDesign = {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"};
-const std::vector<std::string> kMetricDesign = {"--metric", "F=7.1",    "CD=50.8",
-                                                "LD=6",     "WD=1.016", "SP=1.016", "CCD=38.1"};
+const std::vector<std::string> kMetricDesign = {"--metric", "F=7.1",    "CD=50.8", "LD=6",
+                                                "WD=1.016", "SP=1.016", "CCD=38.1"};
 
 std::vector<std::string> plus(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
-Outcome calc(const std::vector<std::string>& args) { return vxcalc(plus({"calc"}, args)); }
+Outcome calc(const std::vector<std::string>& args) {
+    return vxcalc(plus({"calc"}, args));
+}
 
 TEST(CalcCommandTest, PrintsTheDesignFileKeysInOrder) {
     const Outcome run = calc(kFirstDesign);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> expected = {
-        "F",   "RFR", "AF",  "RR",  "MRR", "CD",   "LD",   "C",    "XC",   "BW",   "Q",   "TL",
-        "MBW", "V",   "WD",  "SP",  "TPI", "EWC",  "ECC",  "CI",   "NT",   "CL",   "LW",  "CCL",
-        "CCD", "PWL", "LPW", "PCCD", "PCNT", "PCWD", "RAT", "FAC", "AE", "DBL", "SCT", "SCL",
-        "SCI", "SCD", "SCWL", "SCWD", "XSC", "DPS", "Metric", "WR", "NAME"};
+        "F",   "RFR", "AF",   "RR",   "MRR",  "CD",   "LD",     "C",   "XC",  "BW",  "Q",   "TL",
+        "MBW", "V",   "WD",   "SP",   "TPI",  "EWC",  "ECC",    "CI",  "NT",  "CL",  "LW",  "CCL",
+        "CCD", "PWL", "LPW",  "PCCD", "PCNT", "PCWD", "RAT",    "FAC", "AE",  "DBL", "SCT", "SCL",
+        "SCI", "SCD", "SCWL", "SCWD", "XSC",  "DPS",  "Metric", "WR",  "NAME"};
     EXPECT_EQ(run.keys, expected);
 }
 
@@ -100,6 +102,7 @@ TEST(CalcCommandTest, WorkedDesigns) {
         std::vector<std::string> args;
         std::map<std::string, std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"first design", kFirstDesign,
          {{"FAC", "2"},      {"PCCD", "2"},     {"SCD", "1.5"},    {"DPS", "6"},     {"CCL", "12"},
@@ -137,6 +140,7 @@ TEST(CalcCommandTest, WorkedDesigns) {
         {"all zero", {}, {{"NAME", "000.ini"}, {"V", "-100"}}},
         {"all zero metric", {"--metric"}, {{"NAME", "M000.ini"}, {"Metric", "1"}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome run = calc(c.args);

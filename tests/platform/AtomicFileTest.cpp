@@ -76,6 +76,28 @@ TEST_F(AtomicFileTest, EveryFailingStepKeepsTheEarlierFile) {
     }
 }
 
+TEST_F(AtomicFileTest, FollowsLinksAndReplacesOnlyFiles) {
+    fs::create_directory(folder_ / "real");
+    ASSERT_TRUE(writeFileAtomically(folder_ / "real" / "726.ini", "earlier"));
+    fs::create_symlink("real/726.ini", folder_ / "726.ini");
+    ASSERT_TRUE(writeFileAtomically(folder_ / "726.ini", "later"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "726.ini"));
+    EXPECT_EQ(slurp(folder_ / "real" / "726.ini"), "later");
+
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.ini").c_str(), 0600), 0);
+    fs::create_directory(folder_ / "dir.ini");
+    for (const char* name : {"pipe.ini", "dir.ini"}) {
+        SCOPED_TRACE(name);
+        const Status status = writeFileAtomically(folder_ / name, "x");
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.reason().find("it is not a file"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.ini"));
+    std::string bytes = "left alone";
+    EXPECT_FALSE(readWholeFile(folder_ / "pipe.ini", bytes));  // and it does not wait for a writer
+    EXPECT_EQ(bytes, "");
+}
+
 TEST_F(AtomicFileTest, ReadOnlyFolderFails) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const fs::path file = folder_ / "726.ini";

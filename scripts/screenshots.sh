@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Renders every window offscreen into docs/screenshots/*.png.
+set -euo pipefail
+build=${1:-build/dev}
+cmake --build "$build" --target vx-screenshots
+QT_QPA_PLATFORM=offscreen "$build/tools/vx-screenshots" docs/screenshots

@@ -1,0 +1,140 @@
+#pragma once
+// What the design window shows, as tables: the fields in screen order with their labels
+// and tips, the buttons with their keys, and the few texts in which the Imperial and the
+// Metric window differ. The window builds itself from these; nothing is written twice.
+
+#include <QFont>
+#include <QKeySequence>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "calc/Calc.h"
+#include "calc/Record.h"
+
+namespace vx::windows {
+
+// Converts dialog units into pixels from the window font, as the dialog templates did:
+// a horizontal unit is a quarter of the average character width, a vertical unit an
+// eighth of the character height.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+    int x(int units) const;
+    int y(int units) const;
+    QRect rect(int x, int y, int width, int height) const;
+    double averageCharWidth() const { return averageCharWidth_; }
+    double charHeight() const { return charHeight_; }
+
+private:
+    double averageCharWidth_;
+    double charHeight_;
+};
+
+// A font asked for by its face name, with an installed face as fallback.
+QFont windowFont(int pointSize = 8, bool bold = false);
+QFont headingFont();  // the rounded face of the window heading, 16 point
+
+enum class Section : std::uint8_t { Cylinder, SourceCoil, TuningCoil, PhasingCoil };
+enum class Column : std::uint8_t { Middle, Right };
+
+struct SectionDef {
+    Section section;
+    Column column;
+    std::string_view heading;
+};
+std::span<const SectionDef> designSections();
+
+struct FieldRow {
+    Field field;
+    Section section;
+    std::string_view imperialLabel;
+    std::string_view metricLabel;  // empty when the Metric window uses the Imperial label
+    std::string_view tip;          // lines separated by '\n'; empty for none
+};
+// Every field with a control, in screen order (column by column, top to bottom).
+std::span<const FieldRow> designFieldRows();
+const FieldRow* designFieldRow(Field field);
+
+// Fields the user types into: the entries of the field table, and SCWL, which takes
+// typing but has no action of its own and keeps the normal weight.
+bool isTypedField(Field field);
+bool isBoldField(Field field);
+
+QString fieldLabel(const FieldRow& row, UnitSystem units);
+
+enum class ButtonId : std::uint8_t {
+    Select,     // ?BUTTON10
+    Recalc,     // ?RECALCBUTTON
+    Save,       // ?OKBUTTON
+    Print,      // ?BUTTON7
+    Mail,       // ?BUTTON8
+    Forum,      // ?FORUMBUTTON
+    Excel,      // ?EXCELBUTTON
+    Email,      // ?EMAILBUTTON
+    Close,      // ?CANCELBUTTON
+    HelpForum,  // ?BUTTON9
+};
+
+struct ButtonDef {
+    ButtonId id;
+    std::string_view control;  // object name of the button, as the controls are known
+    std::string_view caption;
+    std::string_view tip;  // lines separated by '\n'
+};
+std::span<const ButtonDef> designButtons();
+const ButtonDef& designButton(ButtonId id);
+
+// The window's keys: one table, used for the shortcuts and for the queued presses.
+struct ShortcutDef {
+    ButtonId button;
+    Qt::Key key;
+};
+std::span<const ShortcutDef> designShortcuts();
+Qt::Key shortcutKey(ButtonId id);
+
+// Everything in which the two windows differ besides the labels.
+struct UnitVariant {
+    UnitSystem units;
+    std::uint8_t unitFlagOnOpening;
+    std::uint8_t acceptedUnitKey;  // the unit key of the designs this window is made for
+    std::string_view title;
+    std::string_view heading;
+    std::string_view unitLine;
+    int unitLinePointSize;
+    std::string_view note;
+    std::string_view loadedUnitLine;    // after loading a design of this unit system
+    std::string_view wrongUnitLine;     // after loading a design of the other one
+    std::string_view wrongUnitMessage;  // '|' starts a new line
+};
+const UnitVariant& unitVariant(UnitSystem units);
+
+// Fixed texts of the window.
+inline constexpr std::string_view kEditNote =
+    "Entries in Bold are those you can change. All others are read only.";
+inline constexpr std::string_view kSpecificationsTab = "   Specifications";
+inline constexpr std::string_view kHelpTab = "   Help";
+inline constexpr std::string_view kHelpHeading = "General Help File";
+inline constexpr std::string_view kErrorCaption = "VX Error Message";
+inline constexpr std::string_view kOpenTitle = "Choose File to Open";
+inline constexpr std::string_view kOpenFilterName = "Antenna Ini Files M = Metric";
+inline constexpr std::string_view kOpenFilterPattern = "*.ini";
+inline constexpr std::string_view kFactorMessage =
+    "Invalid figure. Valid values are between|1 and 99. Please re-enter";
+inline constexpr std::string_view kMetricPrintMessage =
+    "You are printing a metric|antenna. Measurements will default to mm.";
+inline constexpr std::string_view kSaturatedTip = "value exceeds the field's capacity";
+inline constexpr std::string_view kReportUnavailableTip = "The design report is not available yet.";
+inline constexpr std::string_view kMailUnavailableTip = "Mailing the results is not available yet.";
+
+QString helpText();
+QString helpDrawingNote();
+QString helpLengthNote();
+
+inline QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace vx::windows

@@ -1,0 +1,634 @@
+#include "windows/DesignWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QSvgRenderer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "calc/ValueText.h"
+#include "files/DesignFile.h"
+#include "files/ResultsFile.h"
+#include "platform/LinkLauncher.h"
+#include "platform/Spreadsheet.h"
+#include "shell/ProgramState.h"
+#include "shell/Settings.h"
+#include "shell/UserFile.h"
+#include "windows/DesignField.h"
+#include "windows/Dialogs.h"
+#include "windows/PrintVX.h"
+#include "windows/ResultsMail.h"
+
+namespace vx::windows {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// Where the columns stand on the Specifications page, in dialog units.
+struct ColumnGeometry {
+    int labelX, labelWidth, fieldX, fieldWidth;
+};
+constexpr ColumnGeometry kMiddle{94, 146, 242, 58};
+constexpr ColumnGeometry kRight{306, 150, 458, 58};
+constexpr int kRowHeight = 10;
+constexpr int kFieldHeight = 9;
+constexpr int kHeadingHeight = 12;
+
+// Disabled controls keep the style's grey, so that they look disabled.
+void setTextColour(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    widget->setPalette(palette);
+}
+
+QCursor handCursor() {
+    const QPixmap hand(QStringLiteral(":/hand2.png"));
+    if (hand.isNull()) return QCursor(Qt::PointingHandCursor);
+    return QCursor(hand, 12, 1);  // the tip of the finger
+}
+
+// A picture of our own, drawn to fit size keeping its proportions; null when it is missing.
+QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio) {
+    if (!QFileInfo::exists(resource)) return {};
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) return {};
+    const QSize fitted = renderer.defaultSize().scaled(size, Qt::KeepAspectRatio);
+    QPixmap pixmap(fitted * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(fitted)));
+    return pixmap;
+}
+
+std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
+
+}  // namespace
+
+void runDesignWindow(QWidget* parent, vx::UnitSystem units) {
+    DesignWindow window(parent, units);
+    window.exec();
+}
+
+DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
+    : QDialog(parent), units_(units), variant_(unitVariant(units)), launcher_(&platform::desktopLauncher()) {
+    // Opening, steps 1 to 3; the open dialog follows once the window shows.
+    record_ = Record{};
+    currentFile_.clear();
+    setFont(windowFont());
+    buildWindow();
+    shell::programState().unitFlag = variant_.unitFlagOnOpening;
+    shell::UserFileError error;
+    userFile_ = shell::UserFile::open(workingFolder(), &error);
+    if (!userFile_) userFileError_ = QString::fromStdString(error.message);
+    showFields();
+    fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);  // the first entry
+}
+
+DesignWindow::~DesignWindow() = default;
+
+QLineEdit* DesignWindow::fieldEdit(Field field) const {
+    auto it = fields_.find(field);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+QPushButton* DesignWindow::button(ButtonId id) const {
+    auto it = buttons_.find(id);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QString DesignWindow::unitLine() const {
+    return unitLine_->text();
+}
+
+UnitSystem DesignWindow::calculationUnits() const {
+    if (units_ == UnitSystem::Metric) return UnitSystem::Metric;
+    return shell::programState().unitFlag == 1 ? UnitSystem::Metric : UnitSystem::Imperial;
+}
+
+std::filesystem::path DesignWindow::workingFolder() const {
+    return toPath(QDir::currentPath());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the window from the tables
+
+void DesignWindow::buildWindow() {
+    const DialogUnits du(font());
+    setObjectName(units_ == UnitSystem::Metric ? QStringLiteral("MetricDesign")
+                                               : QStringLiteral("ImperialDesign"));
+    setWindowTitle(qs(variant_.title));
+    if (QFileInfo::exists(QStringLiteral(":/vx.svg"))) setWindowIcon(QIcon(QStringLiteral(":/vx.svg")));
+    setFixedSize(du.x(529), du.y(324));
+
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setGeometry(du.rect(0, 0, 529, 23));
+    auto* heading = new QLabel(qs(variant_.heading), panel);
+    heading->setObjectName(QStringLiteral("heading"));
+    heading->setFont(headingFont());
+    heading->setGeometry(du.rect(6, 2, 380, 19));
+    makeButton(panel, ButtonId::Select, du.rect(436, 4, 86, 15));
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setGeometry(du.rect(3, 25, 523, 296));
+    tabs_->tabBar()->setFont(windowFont(12, true));
+    auto* specifications = new QWidget;
+    specifications->setObjectName(QStringLiteral("specifications"));
+    auto* help = new QWidget;
+    help->setObjectName(QStringLiteral("help"));
+    tabs_->addTab(specifications, qs(kSpecificationsTab));
+    tabs_->addTab(help, qs(kHelpTab));
+
+    buildSpecifications(specifications, du);
+    buildHelp(help, du);
+    setUpShortcuts();
+    updateButtonStates();
+
+    // The hand shows over both forum buttons.
+    const QCursor hand = handCursor();
+    buttons_[ButtonId::Forum]->setCursor(hand);
+    buttons_[ButtonId::HelpForum]->setCursor(hand);
+}
+
+QPushButton* DesignWindow::makeButton(QWidget* page, ButtonId id, const QRect& geometry) {
+    const ButtonDef& def = designButton(id);
+    QPushButton* b = id == ButtonId::Recalc ? new WrappingButton(qs(def.caption), page)
+                                            : new QPushButton(qs(def.caption), page);
+    b->setObjectName(qs(def.control));
+    b->setGeometry(geometry);
+    b->setFont(windowFont(10, true));
+    if (id != ButtonId::Close) setTextColour(b, kNavy, QPalette::ButtonText);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setToolTip(qs(def.tip));
+    b->setFocusPolicy(Qt::StrongFocus);
+    connect(b, &QPushButton::clicked, this, [this, id] { buttonPressed(id); });
+    buttons_[id] = b;
+    return b;
+}
+
+void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
+    // Left strip: note, logo, buttons.
+    auto* note = new QLabel(qs(kEditNote), page);
+    note->setObjectName(QStringLiteral("editNote"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setGeometry(du.rect(4, 4, 84, 32));
+
+    auto* logo = new QLabel(page);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setGeometry(du.rect(4, 38, 84, 62));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setPixmap(
+        svgPixmap(QStringLiteral(":/VX_logo_small.svg"), logo->size(), logo->devicePixelRatioF()));
+
+    constexpr ButtonId strip[] = {ButtonId::Save,  ButtonId::Print, ButtonId::Mail, ButtonId::Forum,
+                                  ButtonId::Excel, ButtonId::Email, ButtonId::Close};
+    int y = 106;
+    for (ButtonId id : strip) {
+        makeButton(page, id, du.rect(4, y, 84, 18));
+        y += 22;
+    }
+
+    // Middle and right columns: sections of label and field rows, in screen order.
+    auto addSection = [&](const SectionDef& section, const ColumnGeometry& g, int& top) {
+        auto* heading = new QLabel(qs(section.heading), page);
+        heading->setObjectName(qs(section.heading));
+        heading->setFont(windowFont(10, true));
+        setTextColour(heading, kNavy, QPalette::WindowText);
+        heading->setGeometry(du.rect(g.labelX, top, g.labelWidth + g.fieldWidth, kHeadingHeight - 1));
+        top += kHeadingHeight;
+        for (const FieldRow& row : designFieldRows()) {
+            if (row.section != section.section) continue;
+            const bool bold = isBoldField(row.field);
+            auto* label = new QLabel(fieldLabel(row, units_), page);
+            label->setFont(windowFont(8, bold));
+            label->setGeometry(du.rect(g.labelX, top, g.labelWidth, kFieldHeight));
+            auto* field = new DesignField(row.field, isTypedField(row.field), page);
+            field->setFont(windowFont(8, bold));
+            field->setGeometry(du.rect(g.fieldX, top, g.fieldWidth, kFieldHeight));
+            field->setAccessibleName(label->text());
+            field->setBaseTip(qs(row.tip));
+            label->setBuddy(field);
+            label->setObjectName(QStringLiteral("label") + field->objectName());
+            connect(field, &DesignField::accepted, this, &DesignWindow::fieldAccepted);
+            connect(field, &DesignField::selected, this, &DesignWindow::fieldEvent);
+            fields_[row.field] = field;
+            top += kRowHeight;
+        }
+        top += 2;
+    };
+
+    int middle = 4;
+    int right = 4;
+    for (const SectionDef& section : designSections()) {
+        if (section.column == Column::Middle) {
+            addSection(section, kMiddle, middle);
+            continue;
+        }
+        if (section.section == Section::PhasingCoil) {
+            // The wide recalculate button stands between the two coil sections.
+            makeButton(page, ButtonId::Recalc,
+                       du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 24));
+            right += 27;
+        }
+        addSection(section, kRight, right);
+    }
+
+    auto* coilNote = new QLabel(qs(variant_.note), page);
+    coilNote->setObjectName(QStringLiteral("coilNote"));
+    coilNote->setWordWrap(true);
+    coilNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    coilNote->setGeometry(
+        du.rect(kRight.labelX, right + 2, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 36));
+    right += 40;
+
+    unitLine_ = new QLabel(qs(variant_.unitLine), page);
+    unitLine_->setObjectName(QStringLiteral("unitLine"));
+    unitLine_->setFont(windowFont(variant_.unitLinePointSize, true));
+    setTextColour(unitLine_, Qt::red, QPalette::WindowText);
+    unitLine_->setGeometry(
+        du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 14));
+}
+
+void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
+    auto* heading = new QLabel(qs(kHelpHeading), page);
+    heading->setObjectName(QStringLiteral("helpHeading"));
+    heading->setFont(windowFont(10, true));
+    setTextColour(heading, kNavy, QPalette::WindowText);
+    heading->setGeometry(du.rect(4, 4, 244, 11));
+
+    auto* text = new QPlainTextEdit(page);
+    text->setObjectName(QStringLiteral("helpText"));
+    text->setReadOnly(true);
+    text->setPlainText(helpText());
+    text->setAccessibleName(qs(kHelpHeading));
+    text->setGeometry(du.rect(4, 17, 244, 150));
+
+    auto* drawingNote = new QLabel(helpDrawingNote(), page);
+    drawingNote->setObjectName(QStringLiteral("drawingNote"));
+    drawingNote->setFont(windowFont(8, true));
+    drawingNote->setWordWrap(true);
+    drawingNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    drawingNote->setGeometry(du.rect(4, 171, 244, 34));
+
+    auto* lengthNote = new QLabel(helpLengthNote(), page);
+    lengthNote->setObjectName(QStringLiteral("lengthNote"));
+    lengthNote->setFont(windowFont(8, true));
+    lengthNote->setWordWrap(true);
+    lengthNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lengthNote->setGeometry(du.rect(4, 207, 244, 30));
+
+    makeButton(page, ButtonId::HelpForum, du.rect(4, 244, 170, 18));
+
+    auto* drawing = new QLabel(page);
+    drawing->setObjectName(QStringLiteral("drawing"));
+    drawing->setAlignment(Qt::AlignCenter);
+    drawing->setAccessibleName(QStringLiteral("The parts of the VX Zenna antenna"));
+    drawing->setGeometry(du.rect(254, 4, 262, 266));
+    drawing->setPixmap(
+        svgPixmap(QStringLiteral(":/vx_zenna.svg"), drawing->size(), drawing->devicePixelRatioF()));
+}
+
+void DesignWindow::setUpShortcuts() {
+    for (const ShortcutDef& s : designShortcuts()) {
+        auto* shortcut = new QShortcut(QKeySequence(s.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const ButtonId id = s.button;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { buttonPressed(id); });
+    }
+}
+
+void DesignWindow::updateButtonStates() {
+    const bool report = reportAvailable();
+    for (ButtonId id : {ButtonId::Print, ButtonId::Mail}) {
+        buttons_[id]->setEnabled(report);
+        if (!report) buttons_[id]->setToolTip(qs(kReportUnavailableTip));
+    }
+    const bool mail = resultsMailAvailable();
+    buttons_[ButtonId::Email]->setEnabled(mail);
+    if (!mail) buttons_[ButtonId::Email]->setToolTip(qs(kMailUnavailableTip));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void DesignWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (opened_) return;
+    opened_ = true;
+    // The rest of the opening runs once the window stands on the screen: what went wrong
+    // with the user file, then the open dialog.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!userFileError_.isEmpty()) showMessage(this, userFileError_, qs(kErrorCaption));
+            selectAntenna();
+        },
+        Qt::QueuedConnection);
+}
+
+void DesignWindow::keyPressEvent(QKeyEvent* event) {
+    // A queued key that reached the window itself rather than its shortcut still runs it.
+    if (event->modifiers() == Qt::NoModifier) {
+        for (const ShortcutDef& s : designShortcuts()) {
+            if (event->key() == s.key) {
+                event->accept();
+                buttonPressed(s.button);
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DesignWindow::queueKey(Qt::Key key) {
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+}
+
+void DesignWindow::updateStep() {
+    for (auto& [field, edit] : fields_) {
+        if (!edit->typed() || !edit->changedByUser()) continue;
+        record_.set(field, edit->typedValue());
+        edit->forgetChange();
+        edited_ = true;
+    }
+}
+
+void DesignWindow::showFields() {
+    for (auto& [field, edit] : fields_) edit->showValue(record_.get(field), record_.saturated(field));
+}
+
+void DesignWindow::fieldAccepted(Field field) {
+    DesignField* edit = fields_.at(field);
+    record_.set(field, edit->typedValue());
+    edited_ = true;
+    using enum Field;
+    switch (field) {
+        case LD:
+            partialRecalculation(record_, PartialTrigger::LD, calculationUnits());
+            edit->showValue(record_.get(field), record_.saturated(field));
+            queueKey(shortcutKey(ButtonId::Recalc));
+            return;
+        case PCCD:
+            partialRecalculation(record_, PartialTrigger::PCCD, calculationUnits());
+            showFields();
+            queueKey(shortcutKey(ButtonId::Recalc));
+            return;
+        case FAC:
+            if (!factorPasses(field)) return;
+            edit->showValue(record_.get(field), record_.saturated(field));
+            queueKey(shortcutKey(ButtonId::Recalc));
+            return;
+        case WD:
+        case SP:
+        case CCD:
+        case MBW:
+        case SCD:
+        case DPS:
+            edit->showValue(record_.get(field), record_.saturated(field));
+            queueKey(shortcutKey(ButtonId::Recalc));
+            return;
+        default:
+            // F, CD and SCWL: the value waits for the next full recalculation.
+            edit->showValue(record_.get(field), record_.saturated(field));
+            return;
+    }
+}
+
+bool DesignWindow::factorPasses(Field field) {
+    const Decimal& value = record_.get(field);
+    if (value >= Decimal::fromInt(1) && value <= Decimal::fromInt(99)) return true;
+    showMessage(this, qs(kFactorMessage), qs(kErrorCaption));
+    // The typed value stays; the focus goes back once the current focus change is over.
+    DesignField* edit = fields_.at(field);
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
+    return false;
+}
+
+void DesignWindow::fieldEvent(Field field) {
+    using enum Field;
+    PartialTrigger trigger;
+    switch (field) {
+        case CL:
+            trigger = PartialTrigger::CL;
+            break;
+        case NT:
+            trigger = PartialTrigger::NT;
+            break;
+        case CI:
+            trigger = PartialTrigger::CI;
+            break;
+        case ECC:
+            trigger = PartialTrigger::ECC;
+            break;
+        default:
+            return;
+    }
+    partialRecalculation(record_, trigger, calculationUnits());
+    showFields();
+}
+
+void DesignWindow::buttonPressed(ButtonId id) {
+    switch (id) {
+        case ButtonId::Select:
+            selectAntenna();
+            break;
+        case ButtonId::Recalc:
+            recalculate();
+            break;
+        case ButtonId::Save:
+            save();
+            break;
+        case ButtonId::Print:
+            report(false);
+            break;
+        case ButtonId::Mail:
+            report(true);
+            break;
+        case ButtonId::Forum:
+            openForum();
+            break;
+        case ButtonId::Excel:
+            openSpreadsheet();
+            break;
+        case ButtonId::Email:
+            emailResults();
+            break;
+        case ButtonId::Close:
+            closeWindow();
+            break;
+        case ButtonId::HelpForum:
+            updateStep();
+            queueKey(shortcutKey(ButtonId::Forum));
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the buttons do
+
+void DesignWindow::selectAntenna() {
+    updateStep();
+    const QString proposed = currentFile_.isEmpty() ? QDir::currentPath() : currentFile_;
+    const auto chosen =
+        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed);
+    if (chosen) {
+        const QFileInfo info(*chosen);
+        currentFile_ = info.absoluteFilePath();
+        QDir::setCurrent(info.absolutePath());
+    } else if (edited_) {
+        // Reloading the file would throw away what the user typed since.
+        return;
+    }
+    loadCurrentFile();
+}
+
+void DesignWindow::loadCurrentFile() {
+    if (currentFile_.isEmpty()) return;
+    const std::optional<int> unitKey = files::loadDesign(toPath(currentFile_), record_);
+    if (!unitKey) return;
+    shell::programState().unitFlag = static_cast<std::uint8_t>(*unitKey);
+    edited_ = false;
+    reactToUnitKey(*unitKey);
+    showFields();
+    queueKey(shortcutKey(ButtonId::Recalc));
+}
+
+void DesignWindow::reactToUnitKey(int unitKey) {
+    if (unitKey == variant_.acceptedUnitKey) {
+        unitLine_->setText(qs(variant_.loadedUnitLine));
+        return;
+    }
+    if (unitKey != 0 && unitKey != 1) return;
+    if (units_ == UnitSystem::Imperial) {
+        unitLine_->setText(qs(variant_.wrongUnitLine));
+        showMessage(this, qs(variant_.wrongUnitMessage), qs(kErrorCaption));
+        shell::programState().unitFlag = 0;
+    } else {
+        showMessage(this, qs(variant_.wrongUnitMessage), qs(kErrorCaption));
+        unitLine_->setText(qs(variant_.wrongUnitLine));
+    }
+}
+
+void DesignWindow::recalculate() {
+    updateStep();
+    fullRecalculation(record_, calculationUnits());
+    ++recalculations_;
+    showFields();
+}
+
+void DesignWindow::save() {
+    updateStep();
+    const std::filesystem::path folder = workingFolder();
+    files::removeWorkingCopy(folder);
+    if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
+    const std::string name =
+        designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
+    const std::filesystem::path path = folder / name;
+    const int unitKey = units_ == UnitSystem::Metric ? 1 : shell::programState().unitFlag;
+    const Status saved = files::saveDesign(path, record_, unitKey);
+    if (!saved) {
+        // The values stay as the user has them; nothing is loaded back.
+        showMessage(this,
+                    QStringLiteral("The design could not be saved as %1.|%2")
+                        .arg(QString::fromStdString(name), QString::fromStdString(saved.reason())),
+                    qs(kErrorCaption));
+        return;
+    }
+    currentFile_ = QString::fromStdString(path.string());
+    const Status appended = files::appendResults(folder, record_, firstDesigner());
+    if (!appended) {
+        showMessage(this,
+                    QStringLiteral("The design was saved, but its line could not be added to vx.csv.|%1")
+                        .arg(QString::fromStdString(appended.reason())),
+                    qs(kErrorCaption));
+    }
+    showFields();
+    loadCurrentFile();
+}
+
+std::string DesignWindow::firstDesigner() const {
+    if (!userFile_) return {};
+    const auto records = userFile_->inStoredOrder();
+    return records.empty() ? std::string() : records.front().user;
+}
+
+void DesignWindow::report(bool mailMode) {
+    updateStep();
+    auto& state = shell::programState();
+    if (units_ == UnitSystem::Imperial && state.unitFlag == 1)
+        showMessage(this, qs(kMetricPrintMessage), QString());
+    state.reportMode = mailMode ? shell::ReportMode::Mail : shell::ReportMode::Print;
+    if (!mailMode) state.unitFlag = units_ == UnitSystem::Metric ? 1 : 0;
+    // The report reads the design as last saved.
+    if (reportAvailable()) PrintVX(this, currentFile_);
+    showFields();
+}
+
+void DesignWindow::openSpreadsheet() {
+    updateStep();
+    const std::filesystem::path results = workingFolder() / files::kResultsFileName;
+    platform::Spreadsheet spreadsheet(shell::setting(shell::Setting::Spreadsheet), *launcher_);
+    QPointer<DesignWindow> self(this);
+    // The wait pointer shows while the program is being started; the hand-off does not wait for it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    spreadsheet.open(results, [self, results](const platform::LaunchOutcome& outcome) {
+        if (!self || outcome.ok()) return;
+        const platform::LaunchMessage message = platform::spreadsheetErrorMessage(outcome, results);
+        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void DesignWindow::emailResults() {
+    updateStep();
+    const std::filesystem::path folder = workingFolder();
+    const Status written = files::writeWorkingCopy(folder, record_);
+    if (!written) {
+        showMessage(this,
+                    QStringLiteral("The working copy vx.ini could not be written.|%1")
+                        .arg(QString::fromStdString(written.reason())),
+                    qs(kErrorCaption));
+        return;
+    }
+    if (!resultsMailAvailable()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sendResultsMail(this, folder);
+    QApplication::restoreOverrideCursor();
+}
+
+void DesignWindow::openForum() {
+    const std::string address = shell::setting(shell::Setting::ForumUrl);
+    platform::LinkLauncher link(shell::setting(shell::Setting::Browser), *launcher_);
+    QPointer<DesignWindow> self(this);
+    link.open(address, [self, address](const platform::LaunchOutcome& outcome) {
+        if (!self || outcome.ok()) return;
+        const platform::LaunchMessage message = platform::shellExecuteErrorMessage(outcome, address);
+        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
+    });
+}
+
+void DesignWindow::closeWindow() {
+    updateStep();
+    reject();
+}
+
+}  // namespace vx::windows

@@ -1,0 +1,118 @@
+#pragma once
+// The design window: one class for the Imperial and the Metric design, built from the
+// field table and the table of their differences (DesignLayout.h).
+
+#include <QDialog>
+#include <QString>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "calc/Calc.h"
+#include "calc/Record.h"
+#include "windows/DesignLayout.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace vx::platform {
+class ProgramLauncher;
+}
+namespace vx::shell {
+class UserFile;
+}
+
+namespace vx::windows {
+
+class DesignField;
+
+// Opens the Imperial or the Metric design window modally and returns when it closes.
+void runDesignWindow(QWidget* parent, vx::UnitSystem units);
+
+class DesignWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    DesignWindow(QWidget* parent, UnitSystem units);
+    ~DesignWindow() override;
+
+    UnitSystem units() const { return units_; }
+    const Record& record() const { return record_; }
+    // Full path of the design file last opened or saved; empty before the first.
+    const QString& currentFile() const { return currentFile_; }
+    // How many full recalculations have run, for whoever needs to know one happened.
+    int recalculationCount() const { return recalculations_; }
+    bool edited() const { return edited_; }
+
+    QLineEdit* fieldEdit(Field field) const;
+    QPushButton* button(ButtonId id) const;
+    QString unitLine() const;
+    QTabWidget* tabs() const { return tabs_; }
+
+    // The unit system a recalculation uses now: the Metric window always Metric, the
+    // Imperial window Metric while the global unit flag is 1.
+    UnitSystem calculationUnits() const;
+
+    // Shows every field of the record through its picture.
+    void showFields();
+
+    // Runs a button's action as its click or key would, enabled or not.
+    void buttonPressed(ButtonId id);
+
+    // Who starts the browser and the spreadsheet program (the desktop's unless changed).
+    void setProgramLauncher(platform::ProgramLauncher& launcher) { launcher_ = &launcher; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildSpecifications(QWidget* page, const DialogUnits& du);
+    void buildHelp(QWidget* page, const DialogUnits& du);
+    QPushButton* makeButton(QWidget* page, ButtonId id, const QRect& geometry);
+    void setUpShortcuts();
+    void updateButtonStates();
+
+    // Event handlers, keyed by control.
+    void fieldAccepted(Field field);
+    void fieldEvent(Field field);
+
+    // What the buttons do.
+    void selectAntenna();
+    void recalculate();
+    void save();
+    void report(bool mailMode);
+    void openSpreadsheet();
+    void emailResults();
+    void openForum();
+    void closeWindow();
+
+    void loadCurrentFile();
+    void reactToUnitKey(int unitKey);
+    void updateStep();
+    void queueKey(Qt::Key key);
+    bool factorPasses(Field field);
+    std::filesystem::path workingFolder() const;
+    std::string firstDesigner() const;
+
+    UnitSystem units_;
+    const UnitVariant& variant_;
+    Record record_;
+    QString currentFile_;
+    bool edited_ = false;
+    bool opened_ = false;
+    int recalculations_ = 0;
+
+    std::shared_ptr<shell::UserFile> userFile_;
+    QString userFileError_;
+    platform::ProgramLauncher* launcher_;
+    std::map<Field, DesignField*> fields_;
+    std::map<ButtonId, QPushButton*> buttons_;
+    QLabel* unitLine_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+};
+
+}  // namespace vx::windows

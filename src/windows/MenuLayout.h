@@ -1,0 +1,56 @@
+#pragma once
+// What the main menu, the pictures, the about and the profile windows share: sizes in dialog
+// units (DialogUnits, as the design window places its controls), the pictures the program
+// carries, and the font faces the windows ask for by name.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "windows/DesignLayout.h"
+
+class QSvgRenderer;
+
+namespace vx::windows {
+
+// The size of a window or page given in dialog units.
+inline QSize sizeIn(const DialogUnits& du, int width, int height) {
+    return {du.x(width), du.y(height)};
+}
+
+// The face a window asks for, by name, at the given size.
+QFont namedFont(const QString& family, int pointSize, bool bold = false);
+
+// Maps the faces the windows name onto the installed ones (Liberation Sans for Arial and
+// MS Sans Serif, Comfortaa for the rounded bold face). Call once after the application starts.
+void installFontSubstitutes();
+
+// The program's icon, from the resources.
+QIcon programIcon();
+
+// One of the program's drawings (":/name.svg"), scaled to fill the widget and cut at its edges.
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    PictureBox(const QString& resource, QWidget* parent);
+    ~PictureBox() override;
+    const QString& resource() const { return resource_; }
+    bool isValid() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString resource_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+};
+
+// A sunken frame with a picture inside: the frame and the picture placed separately, as the
+// windows give both.
+PictureBox* framedPicture(QWidget* parent, const DialogUnits& du, const QRect& frame, const QRect& picture,
+                          const QString& resource, const QString& accessibleName);
+
+}  // namespace vx::windows

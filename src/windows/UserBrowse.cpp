@@ -1,0 +1,374 @@
+#include "windows/UserBrowse.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "windows/Dialogs.h"
+#include "windows/MenuLayout.h"
+
+namespace vx::windows {
+
+namespace {
+
+const QString kSaveRecordCaption = QStringLiteral("Save Record");
+const QString kSaveRecordText = QStringLiteral("Do you want to save the changes to this record?");
+const QString kConfirmDeleteCaption = QStringLiteral("Confirm Delete");
+const QString kConfirmDeleteText = QStringLiteral("Are you sure you want to delete the highlighted record?");
+const QString kFileErrorCaption = QStringLiteral("File Error");
+
+// The "User" column is left-aligned with a small indent.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    IndentDelegate(int indent, QObject* parent) : QStyledItemDelegate(parent), indent_(indent) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->rect.adjust(indent_, 0, 0, 0);
+    }
+
+private:
+    int indent_;
+};
+
+QString withoutPadding(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
+
+}  // namespace
+
+UserBrowse::UserBrowse(QWidget* parent) : QDialog(parent) {
+    buildWindow();
+    vx::shell::UserFileError error;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) {
+        error.kind = vx::shell::UserFileError::Kind::Io;
+        error.message = "The working folder cannot be read: " + ec.message();
+    } else {
+        file_ = vx::shell::UserFile::open(folder, &error);
+    }
+    if (!file_) fileError(error);
+    reload(std::nullopt);
+}
+
+UserBrowse::~UserBrowse() = default;
+
+void UserBrowse::buildWindow() {
+    setWindowTitle(QStringLiteral("Browse the User File"));
+    setWindowIcon(programIcon());
+    setFont(namedFont(QStringLiteral("MS Sans Serif"), 8));
+    const DialogUnits du(font());
+    setFixedSize(sizeIn(du, 257, 91));
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setGeometry(du.rect(4, 4, 249, 83));
+    tabs_->addTab(new QWidget(tabs_), QStringLiteral("Enter your Name && Call"));
+    tabs_->setFocusPolicy(Qt::NoFocus);
+
+    list_ = new QTableWidget(0, 1, this);
+    list_->setGeometry(du.rect(8, 20, 192, 62));
+    list_->setHorizontalHeaderLabels({QStringLiteral("User")});
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_->horizontalHeader()->setSectionsClickable(false);
+    list_->setColumnWidth(0, du.x(80));
+    // The only column runs on to the list's edge, so that long names are not cut at 80.
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(du.y(10));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false);
+    list_->setItemDelegate(new IndentDelegate(du.x(2), list_));
+    list_->setStatusTip(QStringLiteral("Browsing Records"));
+    list_->setAccessibleName(QStringLiteral("User"));
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->viewport()->installEventFilter(this);
+
+    auto button = [&](const QString& text, int y) {
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(du.rect(204, y, 45, 14));
+        b->setAutoDefault(false);
+        return b;
+    };
+    insert_ = button(QStringLiteral("&Insert"), 20);
+    delete_ = button(QStringLiteral("&Delete"), 36);
+    change_ = button(QStringLiteral("&Change"), 52);
+    close_ = button(QStringLiteral("Close"), 68);
+    for (QWidget* w : std::initializer_list<QWidget*>{list_, insert_, delete_, change_, close_}) w->raise();
+    setTabOrder(list_, insert_);
+    setTabOrder(insert_, delete_);
+    setTabOrder(delete_, change_);
+    setTabOrder(change_, close_);
+
+    connect(insert_, &QPushButton::clicked, this, &UserBrowse::insertRecord);
+    connect(delete_, &QPushButton::clicked, this, &UserBrowse::deleteRecord);
+    connect(change_, &QPushButton::clicked, this, &UserBrowse::changeRecord);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { changeRecord(); });
+
+    menu_ = new QMenu(this);
+    menuInsert_ = menu_->addAction(QStringLiteral("&Insert"), this, &UserBrowse::insertRecord);
+    menuChange_ = menu_->addAction(QStringLiteral("&Change"), this, &UserBrowse::changeRecord);
+    menuDelete_ = menu_->addAction(QStringLiteral("&Delete"), this, &UserBrowse::deleteRecord);
+    connect(list_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menu_->popup(list_->viewport()->mapToGlobal(at)); });
+
+    auto key = [&](QKeySequence sequence, void (UserBrowse::*command)()) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, command);
+        shortcuts_.push_back(shortcut);
+    };
+    key(QKeySequence(Qt::Key_Insert), &UserBrowse::insertRecord);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Return), &UserBrowse::changeRecord);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Enter), &UserBrowse::changeRecord);
+    key(QKeySequence(Qt::Key_Delete), &UserBrowse::deleteRecord);
+}
+
+void UserBrowse::reload(std::optional<std::int64_t> highlight, int fallbackRow) {
+    rows_.clear();
+    if (file_) {
+        vx::shell::UserFileError error;
+        for (const auto& record : file_->byKey(&error)) {
+            rows_.push_back({record.id, QString::fromStdString(vx::shell::trimmedUser(record.user))});
+        }
+        if (error) fileError(error);
+    }
+    list_->setRowCount(static_cast<int>(rows_.size()));
+    int select = -1;
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        auto* item = new QTableWidgetItem(rows_[static_cast<std::size_t>(i)].user);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        list_->setItem(i, 0, item);
+        if (highlight && rows_[static_cast<std::size_t>(i)].id == *highlight) select = i;
+    }
+    if (select < 0 && !rows_.empty()) select = std::clamp(fallbackRow, 0, static_cast<int>(rows_.size()) - 1);
+    if (select >= 0) list_->setCurrentCell(select, 0);
+    updateEnabled();
+}
+
+void UserBrowse::updateEnabled() {
+    const bool browsing = !editing();
+    const bool any = !rows_.empty();
+    insert_->setEnabled(browsing && file_ != nullptr);
+    change_->setEnabled(browsing && any);
+    delete_->setEnabled(browsing && any);
+    menuInsert_->setEnabled(insert_->isEnabled());
+    menuChange_->setEnabled(change_->isEnabled());
+    menuDelete_->setEnabled(delete_->isEnabled());
+    // While a row is open its entry field owns the keys.
+    for (QShortcut* s : shortcuts_) s->setEnabled(browsing);
+}
+
+void UserBrowse::insertRecord() {
+    if (editing() || !file_) return;
+    const int row = rows_.empty() ? 0 : list_->currentRow() + 1;
+    list_->insertRow(row);
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    list_->setItem(row, 0, item);
+    beginEdit(row, true);
+}
+
+void UserBrowse::changeRecord() {
+    if (editing() || rows_.empty()) return;
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    beginEdit(row, false);
+}
+
+void UserBrowse::deleteRecord() {
+    if (editing() || rows_.empty() || !file_) return;
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    if (askQuestion(this, kConfirmDeleteText, kConfirmDeleteCaption, Buttons::YesNo) != Answer::Yes) return;
+    if (auto error = file_->remove(rows_[static_cast<std::size_t>(row)].id)) fileError(error);
+    reload(std::nullopt, row);
+}
+
+void UserBrowse::beginEdit(int row, bool isNew) {
+    editRow_ = row;
+    editNew_ = isNew;
+    editOriginal_ = isNew ? QString() : rows_[static_cast<std::size_t>(row)].user;
+    editor_ = new QLineEdit(editOriginal_);
+    editor_->setMaxLength(static_cast<int>(vx::shell::kUserWidth));
+    editor_->setFrame(false);
+    editor_->setAccessibleName(QStringLiteral("User"));
+    editor_->installEventFilter(this);
+    list_->setCurrentCell(row, 0);
+    list_->setCellWidget(row, 0, editor_);
+    editor_->selectAll();
+    editor_->setFocus();
+    updateEnabled();
+}
+
+void UserBrowse::finishEdit() {
+    if (!editor_) return;
+    editor_->removeEventFilter(this);
+    editor_ = nullptr;
+    list_->removeCellWidget(editRow_, 0);
+    list_->setFocus();
+    updateEnabled();
+}
+
+void UserBrowse::abandonEdit() {
+    const int row = editRow_;
+    const bool wasNew = editNew_;
+    finishEdit();
+    if (wasNew) {
+        list_->removeRow(row);
+        if (!rows_.empty())
+            list_->setCurrentCell(std::clamp(row - 1, 0, static_cast<int>(rows_.size()) - 1), 0);
+    }
+}
+
+bool UserBrowse::storeRow(Move move) {
+    const QString text = withoutPadding(editor_->text());
+    const int row = editRow_;
+    // Where the open row stands once the list is read again, and whether it is still there.
+    int position = row;
+    bool listed = !editNew_;
+    if (text == editOriginal_) {
+        abandonEdit();
+    } else {
+        std::int64_t id = 0;
+        vx::shell::UserFileError error;
+        if (editNew_) {
+            error = file_->insert(text.toStdString(), &id);
+        } else {
+            id = rows_[static_cast<std::size_t>(row)].id;
+            error = file_->update(id, text.toStdString());
+        }
+        if (error) {
+            if (error.kind == vx::shell::UserFileError::Kind::DuplicateKey) {
+                showMessage(
+                    this, QString::fromStdString(error.message),
+                    QString::fromUtf8(vx::shell::kDuplicateKeyCaption.data(),
+                                      static_cast<qsizetype>(vx::shell::kDuplicateKeyCaption.size())));
+            } else {
+                fileError(error);
+            }
+            editor_->setFocus();
+            return false;
+        }
+        finishEdit();
+        reload(id, row);
+        const auto found =
+            std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+        listed = found != rows_.end();
+        position =
+            listed ? static_cast<int>(found - rows_.begin()) : std::min(row, static_cast<int>(rows_.size()));
+    }
+    int target = -1;
+    if (move == Move::Next) target = listed ? position + 1 : position;
+    if (move == Move::Previous) target = position - 1;
+    if (target >= 0 && target < static_cast<int>(rows_.size())) beginEdit(target, false);
+    return true;
+}
+
+bool UserBrowse::editKey(QKeyEvent* key) {
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            storeRow(Move::None);
+            return true;
+        case Qt::Key_Down:
+            storeRow(Move::Next);
+            return true;
+        case Qt::Key_Up:
+            storeRow(Move::Previous);
+            return true;
+        case Qt::Key_Escape:
+            abandonEdit();
+            return true;
+        case Qt::Key_Backtab:
+            return true;
+        case Qt::Key_Tab:
+            if (key->modifiers() & Qt::ShiftModifier) return true;
+            if (withoutPadding(editor_->text()) == editOriginal_) {
+                abandonEdit();
+                return true;
+            }
+            switch (askQuestion(this, kSaveRecordText, kSaveRecordCaption, Buttons::YesNoCancel)) {
+                case Answer::Yes:
+                    storeRow(Move::None);
+                    break;
+                case Answer::No:
+                    abandonEdit();
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool UserBrowse::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && watched == editor_) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The window's keys must not fire while the row is open.
+            event->accept();
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) return editKey(static_cast<QKeyEvent*>(event));
+    }
+    if (editor_ && watched == list_->viewport()) {
+        // One row at a time: clicks elsewhere in the list keep the open row.
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            editor_->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void UserBrowse::reject() {
+    // Closing with a row open: a changed row is offered for saving first.
+    if (editing()) {
+        if (withoutPadding(editor_->text()) == editOriginal_) {
+            abandonEdit();
+        } else {
+            switch (askQuestion(this, kSaveRecordText, kSaveRecordCaption, Buttons::YesNoCancel)) {
+                case Answer::Yes:
+                    if (!storeRow(Move::None)) return;
+                    break;
+                case Answer::No:
+                    abandonEdit();
+                    break;
+                default:
+                    return;
+            }
+        }
+    }
+    QDialog::reject();
+}
+
+void UserBrowse::fileError(const vx::shell::UserFileError& error) {
+    showMessage(this, QString::fromStdString(error.message), kFileErrorCaption);
+}
+
+void VX1Browse(QWidget* parent) {
+    UserBrowse window(parent);
+    window.exec();
+}
+
+}  // namespace vx::windows

@@ -1,0 +1,335 @@
+// vxcalc save, load and working-copy run as a program, in real folders.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/UserFile.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string fixture(const std::string& name) {
+    return slurp(fs::path(VX_TEST_FIXTURES) / "files" / name);
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::map<std::string, std::string> values;  // KEY=VALUE lines of the output
+};
+
+const std::vector<std::string> kDesign = {"F=7.15", "CD=2.5", "LD=6.3", "WD=0.04", "SP=0.04", "CCD=1.5"};
+
+std::vector<std::string> with(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    std::vector<std::string> runAs_;  // a command line that the program runs under
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ =
+            fs::temp_directory_path() / ("vxcalc-files-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder_, ec);
+    }
+
+    // Runs vxcalc with the given arguments in the given current folder (default: the test's folder).
+    Result vxcalc(std::vector<std::string> args, const fs::path& current = {}) const {
+        args.insert(args.begin(), VXCALC);
+        args.insert(args.begin(), runAs_.begin(), runAs_.end());
+        const fs::path outPath = folder_.parent_path() / (folder_.filename().string() + ".out");
+        const fs::path errPath = folder_.parent_path() / (folder_.filename().string() + ".err");
+        const std::string cwd = (current.empty() ? folder_ : current).string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        Result run;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = slurp(outPath);
+        run.err = slurp(errPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        std::size_t start = 0;
+        while (start < run.out.size()) {
+            std::size_t end = run.out.find('\n', start);
+            if (end == std::string::npos) end = run.out.size();
+            const std::string line = run.out.substr(start, end - start);
+            if (auto eq = line.find('='); eq != std::string::npos)
+                run.values[line.substr(0, eq)] = line.substr(eq + 1);
+            start = end + 1;
+        }
+        return run;
+    }
+
+    std::size_t lineCount(const fs::path& file) const {
+        const std::string bytes = slurp(file);
+        std::size_t lines = 0;
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+            ++lines;
+        return lines;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FileCommandsTest, SaveWritesTheDesignFileAndTheResultsLine) {
+    spit(folder_ / "vx.ini", "[VX]\r\nF=1\r\n");
+    Result first = vxcalc(with({"save", "--dir", folder_.string()}, kDesign));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, (folder_ / "726.ini").string() + "\n");
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(slurp(folder_ / "726.ini"), fixture("726.ini"));
+    EXPECT_FALSE(fs::exists(folder_ / "vx.ini"));  // the save removes the working copy
+    EXPECT_EQ(lineCount(folder_ / "vx.csv"), 2u);
+    EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"\"\r\n"));  // no user file: empty designer
+
+    Result second = vxcalc(with({"save", "--metric"}, {"F=7.15", "CD=50.8", "LD=6.3"}));
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, (fs::canonical(folder_) / "M7506.ini").string() + "\n");
+    EXPECT_TRUE(slurp(folder_ / "M7506.ini").ends_with("\r\nMetric=1\r\n"));
+    EXPECT_EQ(lineCount(folder_ / "vx.csv"), 3u);  // no second header
+    EXPECT_FALSE(fs::exists(folder_ / "VX1.db"));  // a save creates no user file
+
+    Result metric = vxcalc(with({"save", "--metric", "--dir=."}, {"F=7.15", "CD=2.5", "LD=6.3"}));
+    ASSERT_EQ(metric.status, 0) << metric.err;
+    EXPECT_TRUE(metric.out.ends_with("/M726.ini\n"));
+}
+
+TEST_F(FileCommandsTest, SaveNamesTheFileFromFrequencyDiameterAndRatio) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{"F=7.15", "CD=2.5", "LD=6.3"}, "726.ini"},
+        {{"--metric", "F=7.15", "CD=2.5", "LD=6.3"}, "M726.ini"},
+        {{"--metric", "F=7.15", "CD=50.8", "LD=6.3"}, "M7506.ini"},
+        {{"F=0.5", "CD=0.5", "LD=6"}, "500506.ini"},
+        {{"F=14.2", "CD=1", "LD=6"}, "1416.ini"},
+        {{}, "000.ini"},
+    };
+    std::size_t saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result run = vxcalc(with({"save"}, c.args));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, (fs::canonical(folder_) / c.name).string() + "\n");
+        EXPECT_TRUE(fs::is_regular_file(folder_ / c.name));
+        EXPECT_EQ(lineCount(folder_ / "vx.csv"), 2 + saves++);
+    }
+}
+
+TEST_F(FileCommandsTest, SaveTakesTheFirstDesignerInStoredOrder) {
+    {
+        vx::shell::UserFileError error;
+        auto users = vx::shell::UserFile::open(folder_, &error);
+        ASSERT_TRUE(users) << error.message;
+        ASSERT_FALSE(users->insert("Zed Jones W1ZZ"));
+        ASSERT_FALSE(users->insert("Amy Adams K1AA"));
+    }
+    Result run = vxcalc(with({"save", "--dir", folder_.string()}, kDesign));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"Zed Jones W1ZZ\"\r\n"));
+}
+
+TEST_F(FileCommandsTest, SaveOverAHandWrittenFileKeepsItsOtherLines) {
+    spit(folder_ / "726.ini", "; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=1\nf=0\n");
+    Result run = vxcalc(with({"save", "--dir", folder_.string()}, kDesign));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = slurp(folder_ / "726.ini");
+    EXPECT_TRUE(bytes.starts_with("; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=0\nf=7.15\nRFR=0\r\n")) << bytes;
+    Result load = vxcalc({"load", (folder_ / "726.ini").string()});
+    EXPECT_EQ(load.values["Metric"], "0");
+    EXPECT_EQ(load.values["F"], "7.15");
+}
+
+TEST_F(FileCommandsTest, LoadPrintsTheFileAndItsUnitKey) {
+    spit(folder_ / "hand.ini",
+         "[vx]\r\nmetric=1\r\nF=7,15\r\nCD=50.8\r\nLD=6.3\r\nFAC=2.345\r\nPCWD=9\r\nSCD=abc\r\n");
+    Result run = vxcalc({"load", (folder_ / "hand.ini").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.values["Metric"], "1");
+    EXPECT_EQ(run.values["F"], "7.15");
+    EXPECT_EQ(run.values["FAC"], "2.35");
+    EXPECT_EQ(run.values["SCD"], "0");
+    EXPECT_EQ(run.values["PCWD"], "0");  // not read back
+    EXPECT_EQ(run.values["C"], "0");     // loading computes nothing
+    EXPECT_TRUE(run.out.starts_with("F=7.15\nRFR=0\n"));
+
+    // --recalc: the Metric window recalculates Metric; the Imperial one falls back to inches.
+    Result metric = vxcalc({"load", "--metric", "--recalc", (folder_ / "hand.ini").string()});
+    Result imperial = vxcalc({"load", "--recalc", (folder_ / "hand.ini").string()});
+    Result calcMetric = vxcalc({"calc", "--metric", "F=7.15", "CD=50.8", "LD=6.3", "FAC=2.35"});
+    Result calcImperial = vxcalc({"calc", "F=7.15", "CD=50.8", "LD=6.3", "FAC=2.35"});
+    ASSERT_EQ(metric.status, 0) << metric.err;
+    EXPECT_EQ(metric.values["C"], calcMetric.values["C"]);
+    EXPECT_EQ(imperial.values["C"], calcImperial.values["C"]);
+    EXPECT_NE(metric.values["C"], imperial.values["C"]);
+    EXPECT_EQ(metric.values["Metric"], "1");
+    EXPECT_EQ(metric.values["NAME"], "M7506.ini");
+}
+
+TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameDesign) {
+    Result calc = vxcalc(with({"calc"}, kDesign));
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    Result load = vxcalc({"load", "726.ini"});
+    ASSERT_EQ(load.status, 0) << load.err;
+    for (const auto& [key, value] : calc.values) {
+        SCOPED_TRACE(key);
+        if (key == "PCWD" || key == "WR") continue;
+        EXPECT_EQ(load.values[key], value);
+    }
+}
+
+TEST_F(FileCommandsTest, WorkingCopyMatchesTheGoldenFile) {
+    Result run = vxcalc(with({"working-copy", "--dir", folder_.string()}, kDesign));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (folder_ / "vx.ini").string() + "\n");
+    EXPECT_EQ(slurp(folder_ / "vx.ini"), fixture("vx.ini"));
+}
+
+TEST_F(FileCommandsTest, CommandLineMistakesExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"save", "F"},        {"save", "NOPE=1"},          {"save", "F=1e3"},
+        {"save", "--dir"},    {"save", "--bogus"},         {"load"},
+        {"load", "a", "b"},   {"load", "--dir", "x", "a"}, {"working-copy", "F"},
+        {"save", "--recalc"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        Result run = vxcalc(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err, "");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 0);
+}
+
+TEST_F(FileCommandsTest, FailuresExitOneAndLoseNothing) {
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    const std::string design = slurp(folder_ / "726.ini");
+    const std::string results = slurp(folder_ / "vx.csv");
+
+    Result missing = vxcalc(with({"save", "--dir", "missing"}, kDesign));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("missing"), std::string::npos);
+
+    // The design file's name taken by a folder: the design is not saved and no line is added.
+    fs::create_directory(folder_ / "sub");
+    fs::create_directory(folder_ / "sub" / "726.ini");
+    fs::copy_file(folder_ / "vx.csv", folder_ / "sub" / "vx.csv");
+    Result folderInTheWay = vxcalc(with({"save", "--dir", "sub"}, kDesign));
+    EXPECT_EQ(folderInTheWay.status, 1);
+    EXPECT_NE(folderInTheWay.err.find("the design was not saved"), std::string::npos);
+    EXPECT_EQ(slurp(folder_ / "sub" / "vx.csv"), results);
+
+    // The results file on a full device: the message says the design was saved but its line was not.
+    fs::create_directory(folder_ / "full");
+    fs::create_symlink("/dev/full", folder_ / "full" / "vx.csv");
+    Result full = vxcalc(with({"save", "--dir", "full"}, kDesign));
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("its results line was not written"), std::string::npos);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
+
+    Result notThere = vxcalc({"load", "nothing.ini"});
+    EXPECT_EQ(notThere.status, 1);
+    EXPECT_NE(notThere.err, "");
+
+    EXPECT_EQ(slurp(folder_ / "726.ini"), design);
+    EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
+}
+
+TEST_F(FileCommandsTest, ReadOnlyFolderExitsOneAndKeepsTheEarlierFiles) {
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    const std::string design = slurp(folder_ / "726.ini");
+    const std::string results = slurp(folder_ / "vx.csv");
+    fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(folder_ / "vx.csv", fs::perms::owner_write, fs::perm_options::remove);
+    // Root ignores permission bits: run the failing save as an unprivileged user instead.
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+        runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos);
+    EXPECT_EQ(slurp(folder_ / "726.ini"), design);
+    EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
+}
+
+// A small filesystem filled to the last byte; needs the right to mount, so it is skipped elsewhere.
+TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
+    const fs::path disk = folder_ / "disk";
+    fs::create_directory(disk);
+    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small filesystem here";
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+
+    ASSERT_EQ(vxcalc(with({"save", "--dir", disk.string()}, kDesign)).status, 0);
+    const std::string design = slurp(disk / "726.ini");
+    const std::string results = slurp(disk / "vx.csv");
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 64 && filler; ++i) filler.write(block.data(), block.size());
+    }
+    for (const char* diameter : {"CD=2.5", "CD=2.9"}) {  // the same file name, other values
+        SCOPED_TRACE(diameter);
+        Result run = vxcalc(with({"save", "--dir", disk.string(), "F=7.9", diameter, "LD=6.3"}, {}));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        EXPECT_EQ(slurp(disk / "726.ini"), design);
+        EXPECT_EQ(slurp(disk / "vx.csv"), results);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The design window's buttons and keys: report, mail, forum, spreadsheet, save key, close.
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <fstream>
+#include <sstream>
+
+#include "DesignWindowTestSupport.h"
+#include "platform/ProgramLauncher.h"
+#include "shell/ProgramState.h"
+#include "shell/Settings.h"
+#include "windows/PrintVX.h"
+#include "windows/ResultsMail.h"
+
+using vx::Field;
+using vx::UnitSystem;
+using vx::windows::Answer;
+using vx::windows::ButtonId;
+
+namespace {
+
+// Stands in for the desktop's programs: records each start and answers with a set outcome.
+class RecordingLauncher : public vx::platform::ProgramLauncher {
+public:
+    struct Call {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+    void start(const std::string& program, const std::vector<std::string>& arguments,
+               vx::platform::LaunchHandler handler) override {
+        calls.push_back({program, arguments});
+        vx::platform::LaunchOutcome outcome = result;
+        outcome.program = program;
+        outcome.arguments = arguments;
+        handler(outcome);
+    }
+    std::vector<Call> calls;
+    vx::platform::LaunchOutcome result = started();
+
+    static vx::platform::LaunchOutcome started() {
+        vx::platform::LaunchOutcome o;
+        o.started = true;
+        return o;
+    }
+    static vx::platform::LaunchOutcome notFound() {
+        vx::platform::LaunchOutcome o;
+        o.errorNumber = 2;
+        o.reason = "No such file or directory";
+        return o;
+    }
+};
+
+class DesignWindowButtonsTest : public vx::testing::DesignWindowFixture {
+protected:
+    DesignWindow& openWithLauncher(UnitSystem units = UnitSystem::Imperial) {
+        auto& w = open(units);
+        w.setProgramLauncher(launcher_);
+        return w;
+    }
+    void TearDown() override {
+        qunsetenv("VX_SPREADSHEET");
+        DesignWindowFixture::TearDown();
+    }
+    RecordingLauncher launcher_;
+};
+
+TEST_F(DesignWindowButtonsTest, ForumButtonKeyAndHelpButtonOpenTheForumOnceEach) {
+    auto& w = openWithLauncher();
+    const std::string address = vx::shell::setting(vx::shell::Setting::ForumUrl);
+    const std::string browser = vx::shell::setting(vx::shell::Setting::Browser);
+
+    press(ButtonId::Forum);
+    ASSERT_EQ(launcher_.calls.size(), 1u);
+    EXPECT_EQ(launcher_.calls[0].program, browser);
+    EXPECT_EQ(launcher_.calls[0].arguments, std::vector<std::string>{address});
+
+    edit(Field::CD)->setFocus();
+    QTest::keyClick(edit(Field::CD), Qt::Key_F8);
+    settle();
+    EXPECT_EQ(launcher_.calls.size(), 2u);
+
+    w.tabs()->setCurrentIndex(1);
+    press(ButtonId::HelpForum);  // presses F8 through the queue
+    EXPECT_EQ(launcher_.calls.size(), 3u);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_NE(w.button(ButtonId::Forum)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NE(w.button(ButtonId::HelpForum)->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DesignWindowButtonsTest, ForumThatCannotBeOpenedShowsTheShellExecuteError) {
+    auto& w = openWithLauncher();
+    launcher_.result = RecordingLauncher::notFound();
+    dialogs().answer(Answer::Ok);
+    press(ButtonId::Forum);
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the open dialog, then the error
+    const auto& prompt = dialogs().prompts().back();
+    EXPECT_TRUE(prompt.caption.startsWith("Shell Execute Error:")) << prompt.caption.toStdString();
+    EXPECT_TRUE(prompt.text.contains("No such file or directory"));
+    EXPECT_TRUE(
+        prompt.text.contains(QString::fromStdString(vx::shell::setting(vx::shell::Setting::ForumUrl))));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(DesignWindowButtonsTest, OpenExcelHandsOverTheResultsFileOfTheWorkingFolder) {
+    auto& w = openWithLauncher();
+    enterFirstExample();
+    typeInto(Field::F, "7.2");  // the update step takes it; the file is not saved
+    press(ButtonId::Excel);
+    ASSERT_EQ(launcher_.calls.size(), 1u);
+    EXPECT_EQ(launcher_.calls[0].program, vx::shell::setting(vx::shell::Setting::Spreadsheet));
+    EXPECT_EQ(launcher_.calls[0].arguments, std::vector<std::string>{(workDir() / "vx.csv").string()});
+    EXPECT_EQ(w.record().get(Field::F).toFixed(1), "7.2");
+    EXPECT_TRUE(w.currentFile().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DesignWindowButtonsTest, OpenExcelSaysSoWhenNoProgramTakesTheFile) {
+    openWithLauncher();
+    launcher_.result = RecordingLauncher::notFound();
+    dialogs().answer(Answer::Ok);
+    press(ButtonId::Excel);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
+    EXPECT_TRUE(dialogs().messages()[0].contains("vx.csv"));
+}
+
+// The real launcher with a spreadsheet program of our own on the settings' path.
+TEST_F(DesignWindowButtonsTest, OpenExcelStartsTheSpreadsheetProgramOfTheSettings) {
+    const QString script = workPath("fake-spreadsheet");
+    const QString record = workPath("given.txt");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(record).toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("VX_SPREADSHEET", script.toUtf8());
+    open(UnitSystem::Imperial);
+    press(ButtonId::Excel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 20000));
+    QFile given(record);
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(given.readAll().toStdString(), (workDir() / "vx.csv").string());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+TEST_F(DesignWindowButtonsTest, OpenExcelWithoutTheProgramShowsAMessageAndGoesOn) {
+    qputenv("VX_SPREADSHEET", workPath("no-such-program").toUtf8());
+    auto& w = open(UnitSystem::Imperial);
+    dialogs().answer(Answer::Ok);
+    press(ButtonId::Excel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs().messages().isEmpty(); }, 20000));
+    EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(DesignWindowButtonsTest, SaveKeySaves) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    QTest::keyClick(edit(Field::WD), Qt::Key_F2);
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(workDir() / "726.ini"));
+    EXPECT_EQ(window().currentFile(), workPath("726.ini"));
+}
+
+TEST_F(DesignWindowButtonsTest, ReportButtonsWaitForTheReport) {
+    auto& w = open(UnitSystem::Imperial);
+    const bool available = vx::windows::reportAvailable();
+    for (ButtonId id : {ButtonId::Print, ButtonId::Mail}) {
+        EXPECT_EQ(w.button(id)->isEnabled(), available);
+        if (!available) {
+            EXPECT_EQ(w.button(id)->toolTip(), "The design report is not available yet.");
+        }
+    }
+    const bool mail = vx::windows::resultsMailAvailable();
+    EXPECT_EQ(w.button(ButtonId::Email)->isEnabled(), mail);
+    if (available) {
+        EXPECT_EQ(w.button(ButtonId::Print)->toolTip(), "You MUST save first to print");
+    }
+}
+
+// What the report buttons leave behind before and after the report runs.
+TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
+    if (vx::windows::reportAvailable()) GTEST_SKIP() << "the report itself runs now; its own tests cover it";
+    using vx::shell::ReportMode;
+    struct Case {
+        UnitSystem window;
+        std::uint8_t flagBefore;
+        ButtonId button;
+        bool metricMessage;
+        ReportMode mode;
+        std::uint8_t flagAfter;
+    };
+    const Case cases[] = {
+        {UnitSystem::Imperial, 0, ButtonId::Print, false, ReportMode::Print, 0},
+        {UnitSystem::Imperial, 1, ButtonId::Print, true, ReportMode::Print, 0},
+        {UnitSystem::Imperial, 1, ButtonId::Mail, true, ReportMode::Mail, 1},
+        {UnitSystem::Imperial, 0, ButtonId::Mail, false, ReportMode::Mail, 0},
+        {UnitSystem::Metric, 1, ButtonId::Print, false, ReportMode::Print, 1},
+        {UnitSystem::Metric, 0, ButtonId::Print, false, ReportMode::Print, 1},
+        {UnitSystem::Metric, 1, ButtonId::Mail, false, ReportMode::Mail, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.window == UnitSystem::Metric ? "Metric " : "Imperial ") << int(c.flagBefore)
+                     << (c.button == ButtonId::Print ? " print" : " mail"));
+        auto& w = open(c.window);
+        dialogs().clear();
+        vx::shell::programState().unitFlag = c.flagBefore;
+        vx::shell::programState().reportMode =
+            c.mode == ReportMode::Print ? ReportMode::Mail : ReportMode::Print;
+        if (c.metricMessage) dialogs().answer(Answer::Ok);
+        w.buttonPressed(c.button);
+        settle();
+        if (c.metricMessage) {
+            ASSERT_EQ(dialogs().messages().size(), 1);
+            EXPECT_EQ(dialogs().messages()[0],
+                      "You are printing a metric\nantenna. Measurements will default to mm.");
+            EXPECT_EQ(dialogs().prompts().back().caption, "");
+        } else {
+            EXPECT_TRUE(dialogs().messages().isEmpty());
+        }
+        EXPECT_EQ(vx::shell::programState().reportMode, c.mode);
+        EXPECT_EQ(vx::shell::programState().unitFlag, c.flagAfter);
+        EXPECT_EQ(w.recalculationCount(), 0);  // nothing is saved or reloaded before the report
+    }
+}
+
+TEST_F(DesignWindowButtonsTest, EmailResultsWritesTheWorkingCopy) {
+    if (vx::windows::resultsMailAvailable())
+        GTEST_SKIP() << "the mail itself runs now; its own tests cover it";
+    auto& w = open(UnitSystem::Imperial);
+    EXPECT_EQ(w.button(ButtonId::Email)->toolTip(), "Mailing the results is not available yet.");
+    enterFirstExample();
+    w.buttonPressed(ButtonId::Email);
+    settle();
+    std::ifstream in(workDir() / "vx.ini", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("XC=2100.86"), std::string::npos);
+    EXPECT_EQ(text.str().find("MRR="), std::string::npos);
+    EXPECT_EQ(text.str().find("Metric="), std::string::npos);
+    EXPECT_TRUE(w.currentFile().isEmpty());
+}
+
+TEST_F(DesignWindowButtonsTest, CloseAndEscapeCloseWithoutSaving) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "escape" : "close");
+        auto& w = open(UnitSystem::Imperial);
+        enterFirstExample();
+        typeInto(Field::F, "9");
+        if (escape) {
+            QTest::keyClick(edit(Field::F), Qt::Key_Escape);
+        } else {
+            press(ButtonId::Close);
+        }
+        settle();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        const auto entries = QDir(workPath("")).entryList({"*.ini", "*.csv"}, QDir::Files);
+        EXPECT_TRUE(entries.isEmpty()) << entries.join(", ").toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// What the design window shows: captions, labels, fonts, tips, and the keyboard's way through it.
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "DesignWindowTestSupport.h"
+#include "windows/DesignField.h"
+#include "windows/DesignLayout.h"
+
+using vx::Field;
+using vx::UnitSystem;
+using vx::windows::ButtonId;
+
+namespace {
+
+class DesignWindowLayoutTest : public vx::testing::DesignWindowFixture {
+protected:
+    QLabel* label(const QString& name) { return window().findChild<QLabel*>(name); }
+    QLabel* fieldLabel(Field f) {
+        return label(QStringLiteral("label?") + QString::fromUtf8(vx::fieldDef(f).key));
+    }
+};
+
+TEST_F(DesignWindowLayoutTest, WindowIsLaidOutInDialogUnitsOfItsFont) {
+    auto& w = open(UnitSystem::Imperial);
+    const vx::windows::DialogUnits du(w.font());
+    EXPECT_EQ(w.size(), QSize(du.x(529), du.y(324)));
+    EXPECT_TRUE(w.font().families().contains("Arial"));
+    EXPECT_EQ(w.font().pointSize(), 8);
+    // Every control stays inside the window.
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&w) || child->window() != &w) continue;
+        const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(w.rect().contains(r)) << child->objectName().toStdString();
+    }
+}
+
+TEST_F(DesignWindowLayoutTest, CaptionsAndTextsOfBothWindows) {
+    struct Case {
+        UnitSystem units;
+        const char* heading;
+        const char* unitLine;
+        int unitLinePoints;
+        const char* noteUnit;
+    };
+    const Case cases[] = {
+        {UnitSystem::Imperial, "VX Antenna Calculations... Imperial", "Linear measurements are in Inches", 11,
+         "Linear dimensions are in inches."},
+        {UnitSystem::Metric, "VX Antenna Calculations... Metric", "Linear measurements are in mm", 12,
+         "Linear dimensions are in mm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        auto& w = open(c.units);
+        QLabel* heading = label("heading");
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), c.heading);
+        EXPECT_TRUE(heading->font().families().contains("Arial Rounded MT Bold"));
+        EXPECT_EQ(heading->font().pointSize(), 16);
+        QLabel* unit = label("unitLine");
+        EXPECT_EQ(unit->text(), c.unitLine);
+        EXPECT_TRUE(unit->font().bold());
+        EXPECT_EQ(unit->font().pointSize(), c.unitLinePoints);
+        EXPECT_EQ(unit->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(
+            label("coilNote")->text(),
+            QStringLiteral("All coil dimensions are based on spacing specified. %1 Most entry fields have "
+                           "'mouse over' help. All coils use the same wire diameter and spacing.")
+                .arg(c.noteUnit));
+        EXPECT_EQ(label("editNote")->text(),
+                  "Entries in Bold are those you can change. All others are read only.");
+        EXPECT_EQ(w.tabs()->tabText(0), "   Specifications");
+        EXPECT_EQ(w.tabs()->tabText(1), "   Help");
+        EXPECT_TRUE(w.tabs()->tabBar()->font().bold());
+        EXPECT_EQ(w.tabs()->tabBar()->font().pointSize(), 12);
+        EXPECT_EQ(label("helpHeading")->text(), "General Help File");
+        for (const char* heading : {"Cylinder Specifications", "Source Coil Specifications",
+                                    "Tuning Coil Specifications", "Phasing Coil Specifications"}) {
+            QLabel* h = label(heading);
+            ASSERT_NE(h, nullptr) << heading;
+            EXPECT_TRUE(h->font().bold());
+            EXPECT_EQ(h->font().pointSize(), 10);
+            EXPECT_EQ(h->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        }
+    }
+}
+
+TEST_F(DesignWindowLayoutTest, LabelsDifferOnlyWhereTheUnitsShow) {
+    using enum Field;
+    struct Case {
+        Field field;
+        const char* imperial;
+        const char* metric;
+    };
+    const Case cases[] = {
+        {F, "Enter the Frequency in Megahertz", "Enter the Frequency in Megahertz"},
+        {CD, "Enter Cylinder  diameter :", "Enter Cylinder  diameter in mm"},
+        {CCL, "Length of cylinder :", "Length of cylinder in mm :"},
+        {TL, "Total Length of Antenna :", "Total Length of Antenna in mm:"},
+        {SCWD, "Source Coil Wire Diameter", "Source Coil Wire Diameter in mm"},
+        {SCL, "Source coil length :", "Source coil length in mm"},
+        {SCWL, "Source Coil Wire Length :", "Source Coil Wire Length"},
+        {WD, "Enter the Wire Diameter :", "Enter the Wire Diameter in mm"},
+        {SP, "Enter Spacing :", "Enter Spacing in mm"},
+        {CCD, "Enter the Coil Diameter :", "Enter the Coil Diameter in mm:"},
+        {TPI, "Calculated Turns per Inch", "Calculated Turns per mm"},
+        {CL, "Coil Length :", "Coil Length in mm:"},
+        {LW, "Length of wire required in Inches", "Length of wire required in mm:"},
+        {LPW, "Length of Phasing Wire :", "Length of Phasing Wire"},
+        {XSC, "Source Coil Reactance at 40ohms", "Source Coil Reactance at 40ohms"},
+        {Q, "'Q' = :", "'Q' = :"},
+    };
+    for (UnitSystem units : {UnitSystem::Imperial, UnitSystem::Metric}) {
+        open(units);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(vx::fieldDef(c.field).key));
+            const char* expected = units == UnitSystem::Metric ? c.metric : c.imperial;
+            ASSERT_NE(fieldLabel(c.field), nullptr);
+            EXPECT_EQ(fieldLabel(c.field)->text(), expected);
+            EXPECT_EQ(edit(c.field)->accessibleName(), expected);  // screen readers read the label
+        }
+    }
+}
+
+TEST_F(DesignWindowLayoutTest, EditableFieldsAndTheirLabelsAreBold) {
+    open(UnitSystem::Imperial);
+    using enum Field;
+    const Field typedBold[] = {F, CD, LD, MBW, SCD, DPS, WD, SP, CCD, FAC, PCCD};
+    int controls = 0;
+    for (const auto& def : vx::fieldTable()) {
+        QLineEdit* e = edit(def.field);
+        if (def.picture.empty()) {
+            EXPECT_EQ(e, nullptr) << def.key;
+            continue;
+        }
+        ++controls;
+        SCOPED_TRACE(std::string(def.key));
+        ASSERT_NE(e, nullptr);
+        const bool bold =
+            std::find(std::begin(typedBold), std::end(typedBold), def.field) != std::end(typedBold);
+        EXPECT_EQ(e->font().bold(), bold);
+        EXPECT_EQ(fieldLabel(def.field)->font().bold(), bold);
+        EXPECT_EQ(e->isReadOnly(), !bold && def.field != SCWL);
+        EXPECT_EQ(e->objectName(), QStringLiteral("?") + QString::fromUtf8(def.key));
+    }
+    EXPECT_EQ(controls, 37);
+}
+
+TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
+    auto& w = open(UnitSystem::Imperial);
+    struct Case {
+        ButtonId id;
+        const char* control;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {ButtonId::Select, "?BUTTON10", "Select Antenna"},
+        {ButtonId::Recalc, "?RECALCBUTTON", "Click on this button to recalculate after making changes"},
+        {ButtonId::Save, "?OKBUTTON", "SAVE"},
+        {ButtonId::Print, "?BUTTON7", "Print/View"},
+        {ButtonId::Mail, "?BUTTON8", "email Report"},
+        {ButtonId::Forum, "?FORUMBUTTON", "VX Forum"},
+        {ButtonId::Excel, "?EXCELBUTTON", "Open Excel"},
+        {ButtonId::Email, "?EMAILBUTTON", "Email Results"},
+        {ButtonId::Close, "?CANCELBUTTON", "Close"},
+        {ButtonId::HelpForum, "?BUTTON9", "Click to log onto the VX Forum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QPushButton* b = w.button(c.id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->objectName(), c.control);
+        EXPECT_EQ(b->text(), c.caption);
+        EXPECT_TRUE(b->font().bold());
+        EXPECT_EQ(b->font().pointSize(), 10);
+        EXPECT_EQ(b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(0, 0, 128),
+                  c.id != ButtonId::Close);
+        EXPECT_FALSE(b->autoDefault());
+    }
+    EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Recalc), Qt::Key_F3);
+    EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Save), Qt::Key_F2);
+    EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Forum), Qt::Key_F8);
+
+    EXPECT_EQ(edit(Field::F)->toolTip(),
+              "Enter the Centre Frequency in Megahertz. \nMaximum of 3 decimal points.");
+    EXPECT_EQ(edit(Field::SP)->toolTip(),
+              "Close wound coils are usually spaced the same\ndiameter as the wire diameter.");
+    EXPECT_EQ(edit(Field::CD)->toolTip(), "Enter the outside diameter of the cylinder in inches");
+    EXPECT_EQ(edit(Field::DPS)->toolTip().count('\n'), 5);
+    EXPECT_EQ(
+        w.button(ButtonId::Save)->toolTip(),
+        "Saves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter in inches\n"
+        "6 = diameter to length ratio\nAn 'M' first letter denotes Metric calculations.");
+    EXPECT_TRUE(
+        w.button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
+}
+
+TEST_F(DesignWindowLayoutTest, TabOrderFollowsTheScreen) {
+    auto& w = open(UnitSystem::Imperial);
+    QStringList expected = {"?BUTTON10",    "?OKBUTTON",    "?BUTTON7",     "?BUTTON8",
+                            "?FORUMBUTTON", "?EXCELBUTTON", "?EMAILBUTTON", "?CANCELBUTTON"};
+    for (const auto& row : vx::windows::designFieldRows()) {
+        if (row.section == vx::windows::Section::PhasingCoil && !expected.contains("?RECALCBUTTON")) {
+            expected << "?RECALCBUTTON";
+        }
+        expected << QStringLiteral("?") + QString::fromUtf8(vx::fieldDef(row.field).key);
+    }
+    expected << "?BUTTON9";
+    QStringList chain;
+    QWidget* start = w.button(ButtonId::Select);
+    QWidget* current = start;
+    do {
+        if (current->objectName().startsWith('?')) chain << current->objectName();
+        current = current->nextInFocusChain();
+    } while (current != start && chain.size() < 100);
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(DesignWindowLayoutTest, HelpTabHoldsTheDrawingTheTextAndTheNotes) {
+    auto& w = open(UnitSystem::Metric);
+    w.tabs()->setCurrentIndex(1);
+    settle();
+    QLabel* drawing = label("drawing");
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(drawing->pixmap().isNull());
+    EXPECT_TRUE(label("drawingNote")->font().bold());
+    EXPECT_TRUE(label("drawingNote")->text().contains("VX Zenna"));
+    EXPECT_TRUE(label("lengthNote")->font().bold());
+    EXPECT_TRUE(w.button(ButtonId::HelpForum)->isVisible());
+}
+
+}  // namespace

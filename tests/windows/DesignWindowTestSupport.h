@@ -1,0 +1,92 @@
+#pragma once
+// Driving a design window in a test: open it with a scripted open dialog, type into its
+// fields as a user would, and let the queued key presses run.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "support/GuiFixture.h"
+#include "windows/DesignWindow.h"
+
+namespace vx::testing {
+
+class DesignWindowFixture : public GuiFixture {
+protected:
+    using DesignWindow = vx::windows::DesignWindow;
+
+    void TearDown() override {
+        window_.reset();
+        GuiFixture::TearDown();
+    }
+
+    // Opens the window; the open dialog is cancelled, or chooses file.
+    DesignWindow& open(vx::UnitSystem units, const std::optional<QString>& file = std::nullopt) {
+        if (file) {
+            dialogs().chooseFile(*file);
+        } else {
+            dialogs().cancelFile();
+        }
+        window_ = std::make_unique<DesignWindow>(nullptr, units);
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        settle();
+        return *window_;
+    }
+
+    DesignWindow& window() { return *window_; }
+
+    // Runs everything that is queued: the posted key presses and what they set off.
+    static void settle() {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QLineEdit* edit(vx::Field field) { return window_->fieldEdit(field); }
+    QString shown(vx::Field field) { return edit(field)->text(); }
+
+    // Types text into the field, replacing what was there, without accepting it yet.
+    void typeInto(vx::Field field, const QString& text) {
+        QLineEdit* e = edit(field);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+
+    // Types text and presses Enter, then lets the queued keys run.
+    void enter(vx::Field field, const QString& text) {
+        typeInto(field, text);
+        QTest::keyClick(edit(field), Qt::Key_Return);
+        settle();
+    }
+
+    void press(vx::windows::ButtonId id) {
+        QPushButton* b = window_->button(id);
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+
+    // The first worked example: Imperial, 7.1 MHz, 2 inch cylinders, ratio 6, 0.04 inch wire
+    // and spacing, 1.5 inch coil.
+    void enterFirstExample() {
+        using enum vx::Field;
+        enter(F, "7.1");
+        enter(CD, "2");
+        enter(LD, "6");
+        enter(WD, "0.04");
+        enter(SP, "0.04");
+        enter(CCD, "1.5");
+    }
+
+private:
+    std::unique_ptr<DesignWindow> window_;
+};
+
+}  // namespace vx::testing

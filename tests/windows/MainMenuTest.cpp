@@ -1,0 +1,140 @@
+// The main menu: its captions, its page, and each item running its window and returning.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "shell/UserFile.h"
+#include "support/GuiFixture.h"
+#include "windows/MainMenu.h"
+#include "windows/MenuLayout.h"
+
+using vx::windows::MainMenu;
+
+namespace {
+
+class MainMenuTest : public vx::testing::GuiFixture {
+protected:
+    // Closes each modal window as soon as it is up, noting its title.
+    QStringList runClosingModals(const std::function<void()>& action) {
+        QStringList seen;
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen << modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start();
+        action();
+        return seen;
+    }
+
+    // Runs Main() and hands its window to `with` once it is up.
+    void runMain(const std::function<void(MainMenu&)>& with) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<MainMenu*>(w); menu && menu->isVisible()) {
+                    ran = true;
+                    with(*menu);
+                    return;
+                }
+            }
+        });
+        vx::windows::Main();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(MainMenuTest, MenuBarAsCaptionedWithItsLeadingBlanks) {
+    MainMenu menu;
+    EXPECT_EQ(menu.windowTitle(), "VX Antenna Designer 5.091");
+    EXPECT_FALSE(menu.windowIcon().isNull());
+    QStringList bar;
+    for (QAction* a : menu.menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar, QStringList({"Shutdown", "   Antenna Design", "   Pictures", "   Designer Profiles",
+                                "    AboutThisProgram"}));
+    // Only "   Antenna Design" is a drop-down, holding the two design windows.
+    for (QAction* a : menu.menuBar()->actions()) {
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_EQ(a->menu() != nullptr, a->text() == "   Antenna Design");
+    }
+    QStringList drop;
+    for (QAction* a : menu.antennaDesignMenu()->actions()) drop << a->text();
+    EXPECT_EQ(drop, QStringList({"   Imperial VX Antenna", "   Metric VX antenna"}));
+}
+
+TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {
+    MainMenu menu;
+    const vx::windows::DialogUnits du(menu.font());
+    EXPECT_EQ(menu.font().family(), "Arial");
+    EXPECT_EQ(menu.font().pointSize(), 8);
+    EXPECT_EQ(menu.centralWidget()->size(), vx::windows::sizeIn(du, 527, 319));
+    EXPECT_EQ(menu.welcomeText()->geometry(), du.rect(120, 67, 156, 163));
+    EXPECT_EQ(menu.informationText()->geometry(), du.rect(307, 67, 200, 31));
+    EXPECT_EQ(menu.biographyText()->geometry().topLeft(), QPoint(du.x(116), du.y(252)));
+    EXPECT_EQ(menu.portraitCaption()->geometry().topLeft(), QPoint(du.x(116), du.y(235)));
+    for (QLabel* text :
+         {menu.welcomeText(), menu.informationText(), menu.portraitCaption(), menu.biographyText()}) {
+        EXPECT_FALSE(text->text().isEmpty()) << text->accessibleName().toStdString();
+    }
+    const auto pictures = menu.findChildren<vx::windows::PictureBox*>();
+    EXPECT_EQ(pictures.size(), 4);  // banner, two photographs, portrait
+    for (auto* p : pictures) EXPECT_TRUE(p->isValid()) << p->resource().toStdString();
+}
+
+TEST_F(MainMenuTest, EachItemRunsItsWindowAndTheMenuCarriesOn) {
+    struct Item {
+        QAction* (MainMenu::*action)() const;
+        QString title;
+    };
+    const Item items[] = {
+        {&MainMenu::imperialAction, "VX Imperial Design"},
+        {&MainMenu::metricAction, "VX Metric Design"},
+        {&MainMenu::picturesAction, "Pictures of VX Antennas"},
+        {&MainMenu::profilesAction, "Browse the User File"},
+        {&MainMenu::aboutAction, "About this programme V 5.081"},
+        {&MainMenu::imperialAction, "VX Imperial Design"},  // again, as often as the user likes
+    };
+    MainMenu menu;
+    menu.show();
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.title.toStdString());
+        QAction* action = (menu.*item.action)();
+        if (item.title.startsWith("VX ")) dialogs().cancelFile();  // the design window's open dialog
+        const QStringList seen = runClosingModals([action] { action->trigger(); });
+        EXPECT_EQ(seen, QStringList({item.title}));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(menu.isVisible());
+    }
+}
+
+TEST_F(MainMenuTest, ShutdownAndTheCloseBoxEndMain) {
+    runMain([](MainMenu& menu) {
+        const QRect screen = menu.screen()->availableGeometry();
+        // Centred to within the frame the platform adds once the window is up.
+        EXPECT_LE((menu.frameGeometry().center() - screen.center()).manhattanLength(), 8);
+        menu.shutdownAction()->trigger();
+    });
+    runMain([](MainMenu& menu) { menu.close(); });
+}
+
+TEST_F(MainMenuTest, StartingAndShuttingDownCreatesNoUserFile) {
+    runMain([this](MainMenu& menu) {
+        runClosingModals([&menu] {
+            menu.picturesAction()->trigger();
+            menu.aboutAction()->trigger();
+        });
+        menu.shutdownAction()->trigger();
+    });
+    EXPECT_FALSE(std::filesystem::exists(vx::shell::UserFile::pathIn(workDir())));
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+// The designer profile browse on a real user file in the test's working folder.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "shell/UserFile.h"
+#include "support/GuiFixture.h"
+#include "windows/UserBrowse.h"
+
+using vx::windows::Answer;
+using vx::windows::UserBrowse;
+
+namespace {
+
+class UserBrowseTest : public vx::testing::GuiFixture {
+protected:
+    void TearDown() override {
+        window_.reset();
+        GuiFixture::TearDown();
+    }
+
+    // Profiles already in the file before the window opens.
+    void storeFirst(std::initializer_list<const char*> names) {
+        vx::shell::UserFileError error;
+        auto file = vx::shell::UserFile::open(workDir(), &error);
+        ASSERT_TRUE(file) << error.message;
+        for (const char* name : names) ASSERT_FALSE(file->insert(name)) << name;
+    }
+
+    UserBrowse& open() {
+        window_ = std::make_unique<UserBrowse>();
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        return *window_;
+    }
+
+    void closeWindow() { window_.reset(); }
+
+    // For a table of cases: no window, no prompts, no user file.
+    void startAfresh() {
+        window_.reset();
+        dialogs().clear();
+        std::filesystem::remove(vx::shell::UserFile::pathIn(workDir()));
+    }
+
+    QStringList listed() const {
+        QStringList out;
+        for (int i = 0; i < window_->list()->rowCount(); ++i) out << window_->list()->item(i, 0)->text();
+        return out;
+    }
+
+    // Every record of the file in stored order, blank ones too, without their padding.
+    std::vector<std::string> stored() const {
+        vx::shell::UserFileError error;
+        auto file = vx::shell::UserFile::open(workDir(), &error);
+        EXPECT_TRUE(file) << error.message;
+        std::vector<std::string> out;
+        if (!file) return out;
+        for (const auto& r : file->inStoredOrder()) out.push_back(vx::shell::trimmedUser(r.user));
+        return out;
+    }
+
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = window_->editing() ? static_cast<QWidget*>(window_->editor()) : window_->list();
+        QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
+    }
+
+    // Types into the open row, replacing what it holds.
+    void type(const QString& text) {
+        ASSERT_TRUE(window_->editing());
+        window_->editor()->selectAll();
+        QTest::keyClick(window_->editor(), Qt::Key_Backspace);
+        QTest::keyClicks(window_->editor(), text);
+    }
+
+    void insertName(const QString& name) {
+        QTest::mouseClick(window_->insertButton(), Qt::LeftButton);
+        type(name);
+        key(Qt::Key_Return);
+    }
+
+    void highlight(const QString& name) {
+        const int row = static_cast<int>(listed().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        window_->list()->setCurrentCell(row, 0);
+    }
+
+private:
+    std::unique_ptr<UserBrowse> window_;
+};
+
+TEST_F(UserBrowseTest, WindowAsDescribed) {
+    auto& w = open();
+    EXPECT_EQ(w.windowTitle(), "Browse the User File");
+    ASSERT_EQ(w.tabs()->count(), 1);
+    EXPECT_EQ(w.tabs()->tabText(0), "Enter your Name && Call");  // shown as "Enter your Name & Call"
+    EXPECT_EQ(w.list()->columnCount(), 1);
+    EXPECT_EQ(w.list()->horizontalHeaderItem(0)->text(), "User");
+    EXPECT_EQ(w.list()->statusTip(), "Browsing Records");
+    EXPECT_EQ(w.insertButton()->text(), "&Insert");
+    EXPECT_EQ(w.deleteButton()->text(), "&Delete");
+    EXPECT_EQ(w.changeButton()->text(), "&Change");
+    EXPECT_EQ(w.closeButton()->text(), "Close");
+    QStringList commands;
+    for (QAction* a : w.contextMenu()->actions()) commands << a->text();
+    EXPECT_EQ(commands, QStringList({"&Insert", "&Change", "&Delete"}));
+}
+
+TEST_F(UserBrowseTest, MissingFileIsCreatedEmptyAndOnlyInsertAndCloseAreEnabled) {
+    const auto file = vx::shell::UserFile::pathIn(workDir());
+    ASSERT_FALSE(std::filesystem::exists(file));
+    auto& w = open();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(vx::shell::UserFile::isOpen(workDir()));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(w.insertButton()->isEnabled());
+    EXPECT_TRUE(w.closeButton()->isEnabled());
+    EXPECT_FALSE(w.changeButton()->isEnabled());
+    EXPECT_FALSE(w.deleteButton()->isEnabled());
+    const auto menu = w.contextMenu()->actions();
+    EXPECT_TRUE(menu[0]->isEnabled());
+    EXPECT_FALSE(menu[1]->isEnabled());
+    EXPECT_FALSE(menu[2]->isEnabled());
+
+    insertName("Joe Miller W1JM");
+    EXPECT_TRUE(w.changeButton()->isEnabled());
+    EXPECT_TRUE(w.deleteButton()->isEnabled());
+
+    QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    closeWindow();  // the file is closed with its window
+    EXPECT_FALSE(vx::shell::UserFile::isOpen(workDir()));
+}
+
+TEST_F(UserBrowseTest, FileThatCannotBeOpenedIsReportedAndNothingCanBeAdded) {
+    // A folder where the user file should be: the file cannot be opened or created.
+    std::filesystem::create_directory(vx::shell::UserFile::pathIn(workDir()));
+    dialogs().answer(Answer::Ok);
+    auto& w = open();
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_EQ(dialogs().prompts()[0].caption, "File Error");
+    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(w.insertButton()->isEnabled());
+    EXPECT_FALSE(w.changeButton()->isEnabled());
+    EXPECT_TRUE(w.closeButton()->isEnabled());
+    key(Qt::Key_Insert);
+    EXPECT_FALSE(w.editing());
+}
+
+TEST_F(UserBrowseTest, InsertedNamesAreStoredAndListedIgnoringCase) {
+    auto& w = open();
+    insertName("walter DL4WB");
+    insertName("Anna HA5AK");
+    insertName("bob W1BB");
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(listed(), QStringList({"Anna HA5AK", "bob W1BB", "walter DL4WB"}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"walter DL4WB", "Anna HA5AK", "bob W1BB"}));
+    // The stored record is the highlighted one after the list is read again.
+    EXPECT_EQ(w.list()->currentRow(), 1);
+}
+
+TEST_F(UserBrowseTest, NameDifferingOnlyInCaseIsRefusedAndTheRowStaysOpen) {
+    storeFirst({"Joe Miller W1JM"});
+    auto& w = open();
+    dialogs().answer(Answer::Ok);
+    insertName("JOE MILLER w1jm");
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_EQ(dialogs().prompts()[0].caption, "Duplicate Key Error");
+    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1:usr_key"));
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "JOE MILLER w1jm");
+    EXPECT_EQ(stored(), std::vector<std::string>{"Joe Miller W1JM"});
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(listed(), QStringList({"Joe Miller W1JM"}));
+}
+
+TEST_F(UserBrowseTest, ChangingAnotherRecordToADuplicateIsRefused) {
+    storeFirst({"Anna", "Bob"});
+    auto& w = open();
+    highlight("Bob");
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("anna");
+    dialogs().answer(Answer::Ok);
+    key(Qt::Key_Return);
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_EQ(dialogs().prompts()[0].caption, "Duplicate Key Error");
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Anna", "Bob"}));
+}
+
+TEST_F(UserBrowseTest, NewRowStoredEmptyWritesNothing) {
+    auto& w = open();
+    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.list()->rowCount(), 1);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editing());
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(UserBrowseTest, ChangeRewritesTheRecordAndTheListIsReadAgainInKeyOrder) {
+    storeFirst({"Anna", "Bob", "Carl"});
+    auto& w = open();
+    highlight("Anna");
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "Anna");
+    type("Zoe");
+    key(Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"Bob", "Carl", "Zoe"}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Zoe", "Bob", "Carl"}));
+    EXPECT_EQ(w.list()->currentRow(), 2);
+}
+
+TEST_F(UserBrowseTest, ChangingOnlyTheCaseOfOnesOwnNameIsStored) {
+    storeFirst({"anna"});
+    auto& w = open();
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("Anna");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(stored(), std::vector<std::string>{"Anna"});
+}
+
+TEST_F(UserBrowseTest, NameErasedToBlankLeavesTheListButStaysInTheFile) {
+    storeFirst({"Anna", "Bob"});
+    auto& w = open();
+    highlight("Anna");
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(listed(), QStringList({"Bob"}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"", "Bob"}));
+}
+
+TEST_F(UserBrowseTest, DeleteAsksAndRemovesOnlyOnYes) {
+    struct Case {
+        Answer answer;
+        QStringList after;
+    };
+    for (const Case& c : {Case{Answer::No, {"Anna", "Bob"}}, Case{Answer::Yes, {"Bob"}}}) {
+        SCOPED_TRACE(c.answer == Answer::Yes ? "Yes" : "No");
+        startAfresh();
+        storeFirst({"Anna", "Bob"});
+        auto& w = open();
+        highlight("Anna");
+        dialogs().answer(c.answer);
+        QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
+        ASSERT_EQ(dialogs().prompts().size(), 1u);
+        EXPECT_EQ(dialogs().prompts()[0].text, "Are you sure you want to delete the highlighted record?");
+        EXPECT_EQ(dialogs().prompts()[0].caption, "Confirm Delete");
+        EXPECT_EQ(listed(), c.after);
+        EXPECT_EQ(static_cast<qsizetype>(stored().size()), c.after.size());
+    }
+}
+
+TEST_F(UserBrowseTest, KeysDoWhatTheButtonsDo) {
+    storeFirst({"Anna"});
+    auto& w = open();
+    // Insert key: a new, empty row.
+    key(Qt::Key_Insert);
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(listed(), QStringList({"Anna"}));
+    // Ctrl+Enter: the highlighted row opened with its name; the same on the keypad.
+    for (int k : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        key(k, Qt::ControlModifier);
+        ASSERT_TRUE(w.editing());
+        EXPECT_EQ(w.editor()->text(), "Anna");
+        key(Qt::Key_Escape);
+    }
+    // Delete key: the question, here answered No.
+    dialogs().answer(Answer::No);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_EQ(dialogs().prompts()[0].caption, "Confirm Delete");
+    EXPECT_EQ(listed(), QStringList({"Anna"}));
+}
+
+TEST_F(UserBrowseTest, WindowKeysDoNothingWhileARowIsOpen) {
+    storeFirst({"Anna"});
+    auto& w = open();
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.editing());
+    EXPECT_FALSE(w.insertButton()->isEnabled());
+    EXPECT_FALSE(w.deleteButton()->isEnabled());
+    // Delete edits the text; it does not ask to delete the record.
+    w.editor()->setCursorPosition(0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(w.editor()->text(), "nna");
+    key(Qt::Key_Insert);
+    EXPECT_TRUE(dialogs().prompts().empty());
+    EXPECT_EQ(w.list()->rowCount(), 1);
+}
+
+TEST_F(UserBrowseTest, EscapeAbandonsTheEdit) {
+    storeFirst({"Anna"});
+    auto& w = open();
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("Something else");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(listed(), QStringList({"Anna"}));
+    EXPECT_EQ(stored(), std::vector<std::string>{"Anna"});
+    EXPECT_TRUE(w.isVisible());  // the first Escape ends the edit, not the window
+}
+
+TEST_F(UserBrowseTest, TabAsksWhetherToSaveAChangedRow) {
+    struct Case {
+        const char* name;
+        bool changed;
+        std::optional<Answer> answer;
+        bool stillEditing;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"unchanged ends editing without asking", false, std::nullopt, false, {"Anna"}},
+        {"Yes stores", true, Answer::Yes, false, {"Anne"}},
+        {"No abandons", true, Answer::No, false, {"Anna"}},
+        {"Cancel goes on editing", true, Answer::Cancel, true, {"Anna"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        storeFirst({"Anna"});
+        auto& w = open();
+        QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+        if (c.changed) type("Anne");
+        if (c.answer) dialogs().answer(*c.answer);
+        key(Qt::Key_Tab);
+        if (c.answer) {
+            ASSERT_EQ(dialogs().prompts().size(), 1u);
+            EXPECT_EQ(dialogs().prompts()[0].text, "Do you want to save the changes to this record?");
+            EXPECT_EQ(dialogs().prompts()[0].caption, "Save Record");
+        } else {
+            EXPECT_TRUE(dialogs().prompts().empty());
+        }
+        EXPECT_EQ(w.editing(), c.stillEditing);
+        EXPECT_EQ(stored(), c.after);
+    }
+}
+
+TEST_F(UserBrowseTest, ShiftTabDoesNothing) {
+    storeFirst({"Anna"});
+    auto& w = open();
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("Anne");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "Anne");
+    EXPECT_TRUE(w.editor()->hasFocus());
+}
+
+TEST_F(UserBrowseTest, UpAndDownStoreTheRowAndEditTheNeighbour) {
+    storeFirst({"Anna", "Bob", "Carl"});
+    auto& w = open();
+    highlight("Anna");
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("Anne");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "Bob");
+    key(Qt::Key_Down);  // unchanged: nothing written, on to the next row
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "Carl");
+    key(Qt::Key_Up);
+    ASSERT_TRUE(w.editing());
+    EXPECT_EQ(w.editor()->text(), "Bob");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Anne", "Bob", "Carl"}));
+    EXPECT_EQ(listed(), QStringList({"Anne", "Bob", "Carl"}));
+}
+
+TEST_F(UserBrowseTest, EntryFieldTakesFortyCharacters) {
+    auto& w = open();
+    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    QTest::keyClicks(w.editor(), QString(45, QLatin1Char('x')));
+    EXPECT_EQ(w.editor()->text().size(), 40);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(), std::vector<std::string>{std::string(40, 'x')});
+}
+
+TEST_F(UserBrowseTest, ClosingWithAChangedRowOffersToSaveIt) {
+    storeFirst({"Anna"});
+    auto& w = open();
+    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    type("Anne");
+    dialogs().answer(Answer::Cancel);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.editing());
+    dialogs().answer(Answer::Yes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(stored(), std::vector<std::string>{"Anne"});
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// vx-screenshots OUTDIR
+// Renders every window of the program on the offscreen platform into OUTDIR/*.png, each
+// under a plain title bar that shows the window's title and icon.
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+
+#include "calc/Calc.h"
+#include "calc/Record.h"
+#include "files/DesignFile.h"
+#include "shell/UserFile.h"
+#include "windows/AboutWindow.h"
+#include "windows/DesignWindow.h"
+#include "windows/Dialogs.h"
+#include "windows/MainMenu.h"
+#include "windows/MenuLayout.h"
+#include "windows/PicturesWindow.h"
+#include "windows/UserBrowse.h"
+
+namespace {
+
+QString g_out;
+int g_failures = 0;
+
+QImage withTitleBar(QWidget& window) {
+    const QPixmap body = window.grab();
+    const int bar = 26;
+    QImage image(body.width() + 2, body.height() + bar + 1, QImage::Format_RGB32);
+    image.fill(QColor(0x3a, 0x3f, 0x46));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QIcon icon = window.windowIcon();
+    int textLeft = 8;
+    if (!icon.isNull()) {
+        icon.paint(&painter, QRect(5, 5, 16, 16));
+        textLeft = 27;
+    }
+    QFont font(QStringLiteral("Liberation Sans"), 9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(textLeft, 0, image.width() - textLeft - 8, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                     window.windowTitle());
+    painter.drawPixmap(1, bar, body);
+    return image;
+}
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void shoot(const QString& name, QWidget& window) {
+    window.show();
+    settle();
+    const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
+    if (!withTitleBar(window).save(path, "PNG")) {
+        std::fprintf(stderr, "vx-screenshots: cannot write %s\n", qPrintable(path));
+        ++g_failures;
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+    window.hide();
+}
+
+// The first worked example, in the window's own units, saved as a design file.
+bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+    const bool metric = units == vx::UnitSystem::Metric;
+    const std::pair<vx::Field, const char*> entries[] = {
+        {vx::Field::F, "7.1"},
+        {vx::Field::CD, metric ? "50.8" : "2"},
+        {vx::Field::LD, "6"},
+        {vx::Field::WD, metric ? "1.016" : "0.04"},
+        {vx::Field::SP, metric ? "1.016" : "0.04"},
+        {vx::Field::CCD, metric ? "38.1" : "1.5"},
+    };
+    vx::Record record;
+    for (const auto& [field, text] : entries) record.set(field, *vx::Decimal::fromText(text));
+    const vx::Status status = vx::files::saveDesign(path.toStdString(), record, metric ? 1 : 0);
+    if (!status.isOk()) std::fprintf(stderr, "vx-screenshots: %s\n", status.reason().c_str());
+    return status.isOk();
+}
+
+// Opens the design window on the example through the open dialog, as a user would.
+void shootDesign(const QString& name, vx::UnitSystem units, const QString& folder, bool help) {
+    const QString file = QDir(folder).filePath(
+        units == vx::UnitSystem::Metric ? QStringLiteral("M-example.ini") : QStringLiteral("example.ini"));
+    if (!writeFirstExample(file, units)) {
+        ++g_failures;
+        return;
+    }
+    vx::windows::DialogScript dialogs;
+    dialogs.chooseFile(file);
+    vx::windows::DesignWindow window(nullptr, units);
+    window.show();
+    settle();
+    if (help) window.tabs()->setCurrentIndex(window.tabs()->count() - 1);
+    shoot(name, window);
+    for (const auto& prompt : dialogs.unexpected()) {
+        std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
+                     qPrintable(prompt.text));
+        ++g_failures;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(vx::windows::programIcon());
+    vx::windows::installFontSubstitutes();
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (!QDir().mkpath(g_out)) {
+        std::fprintf(stderr, "vx-screenshots: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // Everything the windows write goes into a folder of its own.
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+        std::fprintf(stderr, "vx-screenshots: no temporary folder\n");
+        return 1;
+    }
+
+    {
+        vx::windows::MainMenu menu;
+        shoot(QStringLiteral("main-menu"), menu);
+    }
+    shootDesign(QStringLiteral("design-imperial"), vx::UnitSystem::Imperial, work.path(), false);
+    shootDesign(QStringLiteral("design-metric"), vx::UnitSystem::Metric, work.path(), false);
+    shootDesign(QStringLiteral("design-help"), vx::UnitSystem::Imperial, work.path(), true);
+    {
+        vx::windows::PicturesWindow window;
+        shoot(QStringLiteral("pictures"), window);
+    }
+    {
+        vx::windows::AboutWindow window;
+        shoot(QStringLiteral("about"), window);
+    }
+    {
+        vx::shell::UserFileError error;
+        auto file = vx::shell::UserFile::open(work.path().toStdString(), &error);
+        if (!file) {
+            std::fprintf(stderr, "vx-screenshots: %s\n", error.message.c_str());
+            return 1;
+        }
+        for (const char* name : {"Walter Brenner DL4WB", "anna kovacs HA5AK", "Joe Miller W1JM"})
+            file->insert(name);
+        vx::windows::UserBrowse window;
+        shoot(QStringLiteral("designer-profiles"), window);
+    }
+    return g_failures == 0 ? 0 : 1;
+}
