@@ -39,7 +39,8 @@ int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int xWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    if (FileFaults::shouldFail(FileStep::Write)) return SQLITE_IOERR_WRITE;
+    // As SQLite's own layer answers a write that found the disk full.
+    if (FileFaults::shouldFail(FileStep::Write)) return SQLITE_FULL;
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::FileFaults;
 using test::TempFolder;
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
 std::string slurp(const fs::path& path) {
@@ -124,6 +125,7 @@ TEST_F(FaultWalkTest, UserFileLosesNoProfileWhateverStepFails) {
             FileFaults::reset();
             EXPECT_EQ(error.kind, UserFileError::Kind::Io) << error.message;
             EXPECT_THAT(error.message, HasSubstr("VX1.db"));
+            EXPECT_THAT(error.message, AnyOf(HasSubstr("disk is full"), HasSubstr("disk I/O error")));
             file.reset();
             EXPECT_EQ(storedNames(folder.path() / "users"), before);
         }
