@@ -1,9 +1,93 @@
 #include "windows/PrintVX.h"
 
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+
+#include "platform/widgets/PagePreview.h"
+#include "report/DesignReport.h"
+#include "report/ReportLayout.h"
+#include "report/ReportOutput.h"
+#include "shell/ProgramState.h"
+#include "shell/UserFile.h"
+#include "windows/Dialogs.h"
+#include "windows/ReportProgress.h"
+
 namespace vx::windows {
 
-bool reportAvailable() { return false; }
+namespace fs = std::filesystem;
 
-void PrintVX(QWidget*, const QString&) {}
+namespace {
+
+const QString kNoRecordsText = QStringLiteral("There are no records available to process.");
+const QString kNoRecordsCaption = QStringLiteral("No Records");
+const QString kFileErrorCaption = QStringLiteral("File Error");
+
+fs::path workingFolder() {
+    return fs::path(QDir::currentPath().toStdString());
+}
+
+void makeDocuments(const std::vector<platform::Page>& pages) {
+    report::ReportDocumentsSetup setup;
+    setup.workingFolder = workingFolder();
+    setup.random = reportHooks().random;
+    setup.sendMail = reportHooks().sendMail;
+    setup.waitCursor = [](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    report::makeDocumentsFromPages(pages, setup);
+}
+
+}  // namespace
+
+ReportHooks& reportHooks() {
+    static ReportHooks hooks;
+    return hooks;
+}
+
+bool reportAvailable() {
+    return true;
+}
+
+void PrintVX(QWidget* parent, const QString& file) {
+    // Preparing the values: the design as last saved; this also sets the unit flag.
+    QString name = file;
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    const ReportHooks& hooks = reportHooks();
+    report::ReportValues values = report::prepareReportValues(
+        fs::path(name.toStdString()), hooks.today ? hooks.today() : report::todayShortDate());
+
+    // The user file stays open for the report's lifetime.
+    shell::UserFileError failure;
+    const auto userFile = shell::UserFile::open(workingFolder(), &failure);
+    std::vector<std::string> designers;
+    if (userFile) {
+        for (const auto& record : userFile->byKey(&failure))
+            designers.push_back(shell::trimmedUser(record.user));
+    }
+    if (failure) showMessage(parent, QString::fromStdString(failure.message), kFileErrorCaption);
+
+    report::DesignReport run(std::move(values), std::move(designers), report::reportLogo());
+    bool completed = false;
+    if (run.recordCount() == 0) {
+        showMessage(parent, kNoRecordsText, kNoRecordsCaption);
+    } else {
+        ReportProgress progress(parent, run);
+        progress.setBatch(hooks.batchRecords, hooks.batchIntervalMs);
+        completed = progress.run();
+    }
+
+    // The report output step.
+    if (shell::programState().reportMode == shell::ReportMode::Mail) {
+        // Whatever pages exist, even none or those of a cancelled run, become the documents.
+        makeDocuments(run.pages());
+    } else if (completed && !run.pages().empty()) {
+        platform::previewPages(parent, run.pages(), QStringLiteral("Print from queue"));
+    }
+}
 
 }  // namespace vx::windows

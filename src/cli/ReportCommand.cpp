@@ -1,0 +1,133 @@
+// vxcalc report: the design report of a saved design file, as a PDF or as the mail documents.
+
+#include <QGuiApplication>
+#include <memory>
+#include <ostream>
+
+#include "cli/Command.h"
+#include "platform/PdfExport.h"
+#include "report/DesignReport.h"
+#include "report/ReportLayout.h"
+#include "report/ReportOutput.h"
+#include "report/ReportValues.h"
+
+namespace vx::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Output { None, Pdf, Documents };
+
+// Fonts and pictures need a GUI application; on the command line it draws offscreen.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (QGuiApplication::instance() != nullptr) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vxcalc";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    fs::path folder = ".";
+    fs::path file;
+    fs::path pdf;
+    Output output = Output::None;
+    bool haveFile = false;
+    auto setOutput = [&](Output wanted) {
+        if (output != Output::None) {
+            err << "vxcalc report: give one of --pdf OUT and --documents\n";
+            return false;
+        }
+        output = wanted;
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--dir" || arg == "--pdf") {
+            if (i + 1 == args.size()) {
+                err << "vxcalc report: " << arg << " needs a path\n";
+                return kExitUsage;
+            }
+            if (arg == "--dir") {
+                folder = args[++i];
+            } else {
+                if (!setOutput(Output::Pdf)) return kExitUsage;
+                pdf = args[++i];
+            }
+        } else if (arg == "--documents") {
+            if (!setOutput(Output::Documents)) return kExitUsage;
+        } else if (arg.starts_with("-") && arg != "-") {
+            // The report mail (--mail) joins here, beside --documents.
+            err << "vxcalc report: unknown option '" << arg << "' (see vxcalc --help)\n";
+            return kExitUsage;
+        } else if (haveFile) {
+            err << "vxcalc report: one design file only ('" << arg << "' is a second)\n";
+            return kExitUsage;
+        } else {
+            file = arg;
+            haveFile = true;
+        }
+    }
+    if (!haveFile || output == Output::None) {
+        err << "vxcalc report: give a design file and one of --pdf OUT and --documents\n";
+        return kExitUsage;
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        err << "vxcalc report: " << folder.string() << " is not a folder\n";
+        return kExitFailure;
+    }
+    // A missing design file prints zeros, as the report does; say so, as nothing else will.
+    if (!fs::exists(file, error))
+        err << "vxcalc report: warning: " << file.string() << " not found, values are 0\n";
+
+    const auto app = guiApplication();
+    std::vector<std::string> designers;
+    std::string failure;
+    if (!report::readDesigners(folder, designers, &failure)) {
+        err << "vxcalc report: " << failure << "\n";
+        return kExitFailure;
+    }
+    if (designers.empty()) err << "vxcalc report: There are no records available to process.\n";
+    report::DesignReport run(report::prepareReportValues(file, report::todayShortDate()),
+                             std::move(designers), report::reportLogo());
+    run.processNext(run.recordCount());
+
+    if (output == Output::Pdf) {
+        if (run.pages().empty()) return kExitFailure;  // print mode shows nothing without pages
+        const Status written = platform::writePdf(run.pages(), pdf);
+        if (!written) {
+            err << "vxcalc report: " << written.reason() << "\n";
+            return kExitFailure;
+        }
+        out << fs::absolute(pdf).lexically_normal().string() << "\n";
+        return kExitOk;
+    }
+    report::ReportDocumentsSetup setup;
+    setup.workingFolder = fs::absolute(folder).lexically_normal();
+    const auto result = report::makeDocumentsFromPages(run.pages(), setup);
+    if (result.htmlResult != 0) {
+        err << "vxcalc report: the documents could not be written in "
+            << report::documentsFolder(setup.workingFolder).string() << "\n";
+        return kExitFailure;
+    }
+    out << result.htmlPage.string() << "\n";
+    if (result.rtfResult == 0) out << result.namedDocument.string() << "\n";
+    return result.rtfResult == 0 || run.pages().empty() ? kExitOk : kExitFailure;
+}
+
+const Registration registration{Command{
+    "report",
+    "  report [--dir DIR] FILE (--pdf OUT | --documents)\n"
+    "      The design report of the design file FILE, one page per designer profile of the\n"
+    "      user file in DIR (default: the current folder). --pdf OUT writes the pages as a PDF;\n"
+    "      --documents writes the report documents into DIR/DQ (the HTML mail body dqNN.html\n"
+    "      and Report.RTF) without mailing them. Prints the paths written.",
+    runReport,
+}};
+
+}  // namespace
+
+}  // namespace vx::cli

@@ -1,0 +1,53 @@
+#include "report/ReportValues.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include "calc/ValueText.h"
+#include "platform/ProfileFile.h"
+#include "shell/ProgramState.h"
+
+namespace vx::report {
+
+const std::vector<Field>& reportKeys() {
+    using enum Field;
+    static const std::vector<Field> keys{F,  CD, LD,  C,   XC,  BW,   Q,    TL,  WD,  SP,  CI, NT,
+                                         CL, LW, CCL, CCD, LPW, PCCD, PCNT, FAC, SCT, SCD, MRR};
+    return keys;
+}
+
+ReportValues readReportValues(const ProfileRead& read, std::string printDate) {
+    ReportValues values;
+    for (Field key : reportKeys()) values.record.set(key, parseValueText(read(fieldDef(key).key)));
+    const Decimal unit = parseValueText(read("metric")).truncated(0);
+    // The flag is a byte; a whole part that does not fit one is taken as Imperial.
+    const std::int64_t whole = unit.toInt64();
+    values.unitFlag = whole >= 0 && whole <= 255 ? static_cast<std::uint8_t>(whole) : 0;
+    values.record.set(Field::SCWL, (values.record[Field::SCD] * values.record[Field::SCT]) * pi());
+    values.unitsWord = values.unitFlag == 1 ? "mm" : "inches";
+    values.printDate = std::move(printDate);
+    return values;
+}
+
+ReportValues readReportValues(const std::filesystem::path& designFile, std::string printDate) {
+    if (designFile.empty())
+        return readReportValues([](std::string_view) { return std::string(); }, std::move(printDate));
+    // One read of the file per key, as the profile functions do.
+    return readReportValues(
+        [&designFile](std::string_view key) {
+            return platform::ProfileFile::read(designFile).get("VX", key);
+        },
+        std::move(printDate));
+}
+
+std::string todayShortDate() {
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+ReportValues prepareReportValues(const std::filesystem::path& designFile, std::string printDate) {
+    ReportValues values = readReportValues(designFile, std::move(printDate));
+    shell::programState().unitFlag = values.unitFlag;
+    return values;
+}
+
+}  // namespace vx::report

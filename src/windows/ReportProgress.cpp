@@ -1,0 +1,121 @@
+#include "windows/ReportProgress.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vx::windows {
+
+namespace {
+
+// Dialog units of the window's font: a quarter of the average character width, an eighth of its height.
+QSize dialogUnits(const QFont& font, int width, int height) {
+    const QFontMetrics metrics(font);
+    const int average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52;
+    return {width * average / 4, height * metrics.height() / 8};
+}
+
+QRect units(const QFont& font, int x, int y, int w, int h) {
+    const QSize origin = dialogUnits(font, x, y);
+    return {QPoint(origin.width(), origin.height()), dialogUnits(font, w, h)};
+}
+
+}  // namespace
+
+ReportProgress::ReportProgress(QWidget* parent, report::DesignReport& report)
+    : QDialog(parent), report_(report) {
+    setWindowTitle(QStringLiteral("Process..."));
+    setObjectName(QStringLiteral("ReportProgress"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(dialogUnits(font, 142, 59));
+
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    bar_->setGeometry(units(font, 15, 15, 111, 12));
+    bar_->setAccessibleName(QStringLiteral("Progress"));
+    text_ = new QLabel(this);
+    text_->setGeometry(units(font, 0, 3, 141, 10));
+    text_->setAlignment(Qt::AlignCenter);
+    percent_ = new QLabel(this);
+    percent_->setGeometry(units(font, 0, 30, 141, 10));
+    percent_->setAlignment(Qt::AlignCenter);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setGeometry(units(font, 45, 42, 50, 15));
+    connect(cancel_, &QPushButton::clicked, this, &ReportProgress::cancel);
+
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &ReportProgress::processBatch);
+}
+
+void ReportProgress::setBatch(std::size_t records, int intervalMs) {
+    batch_ = std::max<std::size_t>(records, 1);
+    timer_.setInterval(std::max(intervalMs, 0));
+}
+
+bool ReportProgress::run() {
+    text_->clear();
+    showProgress();
+    if (const QScreen* screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area =
+            parentWidget() ? parentWidget()->window()->frameGeometry() : screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    // Not a modal dialog of its own: the caller's window is switched off instead, so the timer
+    // and the Cancel button keep working while nothing else takes input.
+    QWidget* caller = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool callerEnabled = caller && caller->isEnabled();
+    if (callerEnabled) caller->setEnabled(false);
+    setEnabled(true);
+    show();
+    running_ = true;
+    if (!report_.finished() && !cancelled_) {
+        QEventLoop loop;
+        connect(this, &ReportProgress::stopped, &loop, &QEventLoop::quit);
+        timer_.start();
+        loop.exec();
+    }
+    timer_.stop();
+    running_ = false;
+    hide();
+    if (callerEnabled) caller->setEnabled(true);
+    return !cancelled_ && report_.finished();
+}
+
+void ReportProgress::processBatch() {
+    if (cancelled_) return;
+    report_.processNext(batch_);
+    showProgress();
+    if (report_.finished()) finish();
+}
+
+void ReportProgress::cancel() {
+    cancelled_ = true;
+    finish();
+}
+
+void ReportProgress::reject() {
+    cancel();
+}
+
+void ReportProgress::showProgress() {
+    bar_->setValue(report_.percent());
+    percent_->setText(QStringLiteral("%1%").arg(report_.percent()));
+}
+
+void ReportProgress::finish() {
+    timer_.stop();
+    if (running_) emit stopped();
+}
+
+}  // namespace vx::windows

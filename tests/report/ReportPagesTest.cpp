@@ -1,0 +1,223 @@
+// Whole report pages: painted into an image, written as metafiles and read back by an
+// independent reader, and turned into the documents, against golden files.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+
+#include "TestFolder.h"
+#include "platform/PagePainter.h"
+#include "platform/WmfWriter.h"
+#include "report/DesignReport.h"
+#include "report/ReportLayout.h"
+#include "report/ReportOutput.h"
+
+namespace vx::report {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::expectGolden;
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+// Painting needs fonts, and fonts need a GUI application (offscreen in the tests). It lives
+// until the process ends: destroying it among the exit handlers would crash.
+void ensureGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "report_tests";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// The first worked example's values as the design file holds them after one recalculation.
+ReportValues exampleValues() {
+    const char* file =
+        "[VX]\r\nF=7.1\r\nCD=2\r\nLD=6\r\nC=12345.67\r\nXC=2100.86\r\nBW=1234\r\nQ=4.5\r\nTL=31.5\r\n"
+        "WD=0.04\r\nSP=0.04\r\nCI=28.4\r\nNT=28.53\r\nCL=3.5\r\nLW=134.4\r\nCCL=12\r\nCCD=1.5\r\nLPW=40.2\r\n"
+        "PCCD=1.5\r\nPCNT=8.5\r\nFAC=1\r\nSCT=10\r\nSCD=1.5\r\nMRR=12.346\r\nMetric=0\r\n";
+    return readReportValues(
+        [&](std::string_view key) {
+            const std::string text(file);
+            const std::string wanted = "\n" + std::string(key) + "=";
+            const auto at = text.find(wanted);
+            if (at == std::string::npos) return std::string();
+            const auto from = at + wanted.size();
+            return text.substr(from, text.find('\r', from) - from);
+        },
+        "22/12/26");  // the print date is frozen for the golden files
+}
+
+std::vector<platform::Page> examplePages(std::initializer_list<const char*> designers) {
+    ensureGuiApplication();
+    DesignReport run(exampleValues(), std::vector<std::string>(designers.begin(), designers.end()),
+                     reportLogo());
+    run.processNext(run.recordCount());
+    return run.pages();
+}
+
+// The reader writes every character placed by its own advance as a text element of its own:
+// their contents in file order give back the page's texts.
+std::string svgText(const std::string& svg) {
+    std::string text;
+    for (auto at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const auto open = svg.find('>', at);
+        const auto close = svg.find("</text>", open);
+        if (open == std::string::npos || close == std::string::npos) break;
+        std::string part = svg.substr(open + 1, close - open - 1);
+        for (const auto& [entity, character] :
+             {std::pair{"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+            for (auto e = part.find(entity); e != std::string::npos; e = part.find(entity)) {
+                part.replace(e, std::string(entity).size(), character);
+            }
+        }
+        text += part;
+    }
+    return text;
+}
+
+bool dark(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
+
+int darkPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) count += dark(image.pixel(x, y));
+    }
+    return count;
+}
+
+// Thousandths of an inch to pixels of a 100 dpi image.
+QRect at100(int x, int y, int width, int height) {
+    return {x / 10, y / 10, width / 10, height / 10};
+}
+
+TEST(ReportPages, APagePaintedIntoAnImageShowsItsParts) {
+    const auto pages = examplePages({"Alice"});
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage image = platform::renderPage(pages[0], 100);
+    ASSERT_EQ(image.size(), QSize(800, 1169));
+    // The title box: its top edge is a dark line, its inside mostly white.
+    EXPECT_GT(darkPixels(image, at100(490 + 115 + 100, 1021 + 31 - 10, 6000, 20)), 500);
+    // Title text, frequency, a value row, a note and the designer each leave ink where placed.
+    const struct {
+        const char* what;
+        QRect area;
+    } inked[] = {
+        {"title", at100(490 + 323, 1021 + 177, 3000, 333)},
+        {"frequency", at100(490 + 4521, 1021 + 177, 1448, 333)},
+        {"capacitance", at100(490 + 5917, 1021 + 1615, 800, 167)},
+        {"first note", at100(490 + 302, 1021 + 6635, 5000, 167)},
+        {"designer", at100(500 + 3208, 9677 - 31, 600, 208)},
+        {"print date", at100(500 + 1115, 9677 - 42, 600, 208)},
+    };
+    for (const auto& c : inked) EXPECT_GT(darkPixels(image, c.area), 20) << c.what;
+    // Nothing is drawn right of the frames or below the detail band.
+    EXPECT_EQ(darkPixels(image, at100(490 + 6900, 1021 + 700, 500, 6000)), 0);
+    EXPECT_EQ(darkPixels(image, at100(0, 10100, 8000, 1500)), 0);
+    // The logo is in colour, the antenna's cylinders are metal grey.
+    int coloured = 0;
+    for (const QRect& r = at100(490 + 1427, 1021 + 990, 958, 1510); auto y : {r.top() + r.height() / 2}) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.saturation() > 60;
+        }
+    }
+    EXPECT_GT(coloured, 5);
+    int metal = 0;
+    const QRect drawing = at100(490 + 292, 1021 + 2510, 3302, 3333);
+    for (int y = drawing.top(); y <= drawing.bottom(); ++y) {
+        for (int x = drawing.left(); x <= drawing.right(); ++x)
+            metal += image.pixel(x, y) == qRgb(0xC8, 0xCD, 0xD2);
+    }
+    EXPECT_GT(metal, 50);
+}
+
+TEST(ReportPages, EachPageMetafileReadsBackWithItsTexts) {
+    const auto pages = examplePages({"Alice Smith", "Bob Jones"});
+    TempFolder dir;
+    const auto files = writePageMetafiles(pages, dir.path());
+    ASSERT_EQ(files.size(), 2u);
+    const char* designers[] = {"Alice Smith", "Bob Jones"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        QProcess wmf2svg;
+        const QString svgPath =
+            QString::fromStdString((dir / ("page" + std::to_string(i) + ".svg")).string());
+        wmf2svg.start(QStringLiteral("wmf2svg"),
+                      {QStringLiteral("-o"), svgPath, QString::fromStdString(files[i].string())});
+        ASSERT_TRUE(wmf2svg.waitForFinished(60000));
+        ASSERT_EQ(wmf2svg.exitCode(), 0) << wmf2svg.readAllStandardError().toStdString();
+        const std::string svg = svgText(readBytes(svgPath.toStdString()));
+        for (const char* text : {"VX *Zenna* Antenna designed for",
+                                 "7.1000",
+                                 "Mhz",
+                                 "All linear measurements are in",
+                                 "inches",
+                                 "12,345.67",
+                                 "2,100.86",
+                                 "1,234",
+                                 "12.35",
+                                 "0.0400",
+                                 "28.53",
+                                 "47.12",
+                                 "Cylinders",
+                                 "Tuning Coil",
+                                 "Phasing Coil",
+                                 "Source Coil",
+                                 "Cylinder Diameter",
+                                 "Antenna 'Q'",
+                                 "Print Date:",
+                                 "22/12/26",
+                                 "Designed By:",
+                                 "31.50 inches"}) {
+            EXPECT_NE(svg.find(text), std::string::npos) << text;
+        }
+        EXPECT_NE(svg.find(designers[i]), std::string::npos);
+        EXPECT_EQ(svg.find(designers[1 - i]), std::string::npos);
+    }
+}
+
+// The documents of a two-page report, run 47 and picture number 1234567890, print date frozen.
+// The golden files change on purpose when the layout, the logo or the metafile writer does:
+// rerun this test with VX_REGENERATE_GOLDEN=1 and review the difference before committing.
+TEST(ReportPages, TwoPageReportDocumentsMatchTheirGoldenFiles) {
+    const auto pages = examplePages({"Alice Smith", "Bob Jones"});
+    TempFolder work;
+    expectGolden(platform::writeWmf(pages[0]), "page1.wmf");
+
+    ReportDocumentsSetup setup;
+    setup.workingFolder = work.path();
+    setup.random = [](std::int64_t low, std::int64_t) { return low == 11 ? 47 : 1234567890; };
+    std::string rtfDuringMail;
+    setup.sendMail = [&](const mail::ReportMailRequest&) -> std::uint8_t {
+        rtfDuringMail = readBytes(work / "DQ" / "47.RTF");
+        return 0;
+    };
+    const auto result = makeDocumentsFromPages(pages, setup);
+    EXPECT_EQ(result.rtfResult, 0);
+    const std::string rtf = readBytes(work / "DQ" / "Report.RTF");
+    EXPECT_EQ(rtf, rtfDuringMail);
+    expectGolden(rtf, "report-two-pages.rtf");
+    expectGolden(readBytes(work / "DQ" / "dq47.html"), "dq47.html");
+    EXPECT_FALSE(fs::exists(work / "DQ" / "47.RTF"));
+
+    // The page's metafile bytes after the placeable header are the picture's data.
+    const std::string wmf = platform::writeWmf(pages[0]);
+    std::string hex;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 22; i < wmf.size(); ++i) {
+        hex += kDigits[static_cast<unsigned char>(wmf[i]) >> 4];
+        hex += kDigits[static_cast<unsigned char>(wmf[i]) & 0xF];
+        if ((i - 21) % 64 == 0) hex += "\r\n";
+    }
+    EXPECT_NE(rtf.find("1234567890}\r\n" + hex + "}}{\\insrsid13835495"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::report

@@ -1,0 +1,66 @@
+// "Print/View" and "email Report" of the design window run the report on the saved design.
+
+#include "DesignWindowTestSupport.h"
+#include "platform/widgets/PagePreview.h"
+#include "shell/ProgramState.h"
+#include "shell/UserFile.h"
+#include "windows/PrintVX.h"
+
+namespace vx::windows {
+namespace {
+
+using ButtonId = vx::windows::ButtonId;
+
+class PrintVXFromDesignWindow : public vx::testing::DesignWindowFixture {
+protected:
+    void SetUp() override {
+        DesignWindowFixture::SetUp();
+        reportHooks() = ReportHooks{};
+        reportHooks().random = [](std::int64_t low, std::int64_t) { return low == 11 ? 23 : 1111111111; };
+        reportHooks().sendMail = [this](const mail::ReportMailRequest& r) -> std::uint8_t {
+            mails_.push_back(r.subject);
+            return 0;
+        };
+        shell::UserFileError error;
+        auto users = shell::UserFile::open(workDir(), &error);
+        ASSERT_TRUE(users) << error.message;
+        for (const char* name : {"Zoe", "adam", "Mike"}) ASSERT_FALSE(users->insert(name));
+    }
+    void TearDown() override {
+        reportHooks() = ReportHooks{};
+        shell::programState().reportMode = shell::ReportMode::Print;
+        DesignWindowFixture::TearDown();
+    }
+    std::vector<std::string> mails_;
+};
+
+TEST_F(PrintVXFromDesignWindow, PrintViewOpensThePreviewerWithOnePagePerDesigner) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    press(ButtonId::Save);
+    std::vector<std::pair<QString, int>> previews;
+    platform::PreviewWatcher watcher([&](platform::PagePreview& preview) {
+        previews.emplace_back(preview.windowTitle(), preview.pageCount());
+        preview.close();
+    });
+    press(ButtonId::Print);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].first, QStringLiteral("Print from queue"));
+    EXPECT_EQ(previews[0].second, 3);
+    EXPECT_TRUE(mails_.empty());
+    EXPECT_TRUE(window().isEnabled());
+}
+
+TEST_F(PrintVXFromDesignWindow, EmailReportWritesTheDocumentsAndStartsTheReportMail) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    press(ButtonId::Save);
+    press(ButtonId::Mail);
+    EXPECT_EQ(mails_, std::vector<std::string>{"My completed VX Antenna"});
+    EXPECT_TRUE(std::filesystem::exists(workDir() / "DQ" / "dq23.html"));
+    EXPECT_TRUE(std::filesystem::exists(workDir() / "DQ" / "Report.RTF"));
+    EXPECT_FALSE(std::filesystem::exists(workDir() / "DQ" / "23.RTF"));
+}
+
+}  // namespace
+}  // namespace vx::windows
