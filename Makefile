@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-dev test-asan bench fuzz screenshots format clean
+.PHONY: deps build run test test-dev test-asan test-fuzz bench fuzz screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,7 +11,7 @@ build: deps
 run: build
 	bash scripts/run.sh build/dev
 
-test: deps test-dev test-asan
+test: deps test-dev test-asan test-fuzz
 
 test-dev:
 	cmake --preset dev
@@ -23,6 +23,12 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# Each fuzz target for a few seconds on its seed corpus, so the targets keep building and passing.
+test-fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	bash scripts/fuzz.sh build/fuzz 5
 
 bench: deps
 	cmake --preset release

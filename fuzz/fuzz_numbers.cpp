@@ -1,6 +1,7 @@
 // The numeric text conversions and the numeric pictures against the decimal type's own
 // exact arithmetic: whatever the input, formatting and reading back agree.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,9 +16,66 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) {
-        __builtin_printf("invariant failed: %s\n", what);
+        std::fprintf(stderr, "invariant failed: %s\n", what);
         std::abort();
     }
+}
+
+// The load conversion worked out exactly: every digit kept, the exponent taken as it is
+// (clamped only where the value is zero or saturated either way), then cut to 32 places.
+vx::Decimal referenceValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    std::string digits;  // significant digits
+    std::int64_t point = 0;
+    bool any = false;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        any = true;
+        if (digits.empty() && text[i] == '0') continue;
+        digits += text[i];
+        ++point;
+    }
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        for (++i; i < text.size() && isDigit(text[i]); ++i) {
+            any = true;
+            if (digits.empty() && text[i] == '0') {
+                --point;
+                continue;
+            }
+            digits += text[i];
+        }
+    }
+    if (!any || digits.empty()) return vx::Decimal();
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        bool minusExponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) minusExponent = text[j++] == '-';
+        std::int64_t exponent = 0;
+        for (; j < text.size() && isDigit(text[j]); ++j) {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
+        }
+        point += minusExponent ? -exponent : exponent;
+    }
+    if (point > 50) point = 50;  // beyond every field: saturates
+    if (point + vx::Decimal::kPlaces <= 0) return vx::Decimal();
+    std::string literal = negative ? "-" : "";
+    if (point <= 0) {
+        literal += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        while (static_cast<std::int64_t>(digits.size()) < point) digits += '0';
+        literal += digits.substr(0, static_cast<std::size_t>(point));
+        if (digits.size() > static_cast<std::size_t>(point)) literal += "." + digits.substr(point);
+    }
+    const std::size_t dot = literal.find('.');
+    if (dot != std::string::npos && literal.size() - dot - 1 > vx::Decimal::kPlaces) {
+        literal.resize(dot + 1 + vx::Decimal::kPlaces);
+    }
+    auto value = vx::Decimal::fromText(literal);
+    check(value.has_value(), "reference literal reads");
+    return *value;
 }
 
 }  // namespace
@@ -33,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vx::Record record;
     record.set(def.field, loaded);
     const vx::Decimal stored = record.get(def.field);
+
+    // The conversion is exact: it gives what the digits say, cut to 32 places.
+    vx::Record reference;
+    reference.set(def.field, referenceValue(text));
+    check(reference.get(def.field) == stored, "load conversion agrees with the exact value");
     check(stored.abs() <= def.shape.largest(), "stored value within capacity");
     check(stored == stored.rounded(def.shape.places), "stored value has the field's places");
 

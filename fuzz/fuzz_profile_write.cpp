@@ -1,7 +1,9 @@
 // The profile writer: any file plus any sequence of writes. Every written key reads back its
 // value, every line that no write touched is still there byte for byte and in order, and
 // writing the same value twice changes nothing.
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -14,7 +16,7 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) {
-        __builtin_printf("invariant failed: %s\n", what);
+        std::fprintf(stderr, "invariant failed: %s\n", what);
         std::abort();
     }
 }
@@ -31,6 +33,11 @@ std::vector<std::string> lines(const std::string& bytes) {
     }
     if (start < bytes.size()) out.push_back(bytes.substr(start));
     return out;
+}
+
+// The reader's blanks: tab, space, CR, LF, VT, FF and Ctrl-Z.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
 }
 
 std::string strip(std::string line) {
@@ -71,8 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             value += c;
         }
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        while (!value.empty() && value.back() == ' ') value.pop_back();
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value.pop_back();
+        while (true) {
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+            if (value.size() < 2 || value.front() != '"' || value.back() != '"') break;
+            value.pop_back();
+        }
 
         std::string upperSection = section, upperKey = key;
         for (auto& c : upperSection) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -93,8 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Lines of the original that hold none of the written keys are all still there, in order.
+    // A byte order mark stays at the start; the lines are compared after it.
+    const std::string bom = "\xEF\xBB\xBF";
+    std::string rest = profile.bytes();
+    if (original.compare(0, bom.size(), bom) == 0) {
+        check(rest.compare(0, bom.size(), bom) == 0, "the byte order mark is kept");
+        original.erase(0, bom.size());
+        rest.erase(0, bom.size());
+    }
     const auto before = lines(original);
-    const auto now = lines(profile.bytes());
+    const auto now = lines(rest);
     std::size_t j = 0;
     for (const auto& line : before) {
         std::string text = strip(line);
@@ -102,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool mayChange = false;
         if (eq != std::string::npos) {
             std::string key = text.substr(0, eq);
-            while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+            while (!key.empty() && isBlank(key.back())) key.pop_back();
             std::size_t k = 0;
-            while (k < key.size() && std::isspace(static_cast<unsigned char>(key[k]))) ++k;
+            while (k < key.size() && isBlank(key[k])) ++k;
             key = key.substr(k);
             for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             for (const auto& w : order) mayChange = mayChange || w.second == key;

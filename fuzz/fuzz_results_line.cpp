@@ -2,6 +2,7 @@
 // one line that a CSV reader splits back into the 37 fields written, trailing blanks removed.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) {
-        __builtin_printf("invariant failed: %s\n", what);
+        std::fprintf(stderr, "invariant failed: %s\n", what);
         std::abort();
     }
 }

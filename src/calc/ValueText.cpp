@@ -13,7 +13,8 @@ bool isDigit(char c) {
 // Significant digits kept from a value text; further digits lie beyond 32 places of
 // any value that does not saturate, so dropping them cannot change a stored field.
 constexpr int kKeptDigits = 80;
-// Exponents are clamped here: far beyond saturation and below every kept place.
+// Exponents are clamped beyond this plus the text's length: far beyond saturation and below
+// every kept place, whatever the digits' own position (they cannot stand further out than that).
 constexpr std::int64_t kExponentLimit = 1000;
 
 }  // namespace
@@ -32,14 +33,14 @@ Decimal parseValueText(std::string_view text) {
         any = true;
         if (kept == 0 && text[i] == '0') continue;
         if (kept < kKeptDigits) digits[kept++] = text[i];
-        if (point < kExponentLimit) ++point;
+        ++point;
     }
     if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
         std::size_t j = i + 1;
         for (; j < text.size() && isDigit(text[j]); ++j) {
             any = true;
             if (kept == 0 && text[j] == '0') {
-                if (point > -kExponentLimit) --point;
+                --point;
                 continue;
             }
             if (kept < kKeptDigits) digits[kept++] = text[j];
@@ -54,8 +55,9 @@ Decimal parseValueText(std::string_view text) {
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) minusExponent = text[j++] == '-';
         if (j < text.size() && isDigit(text[j])) {
             std::int64_t exponent = 0;
+            const std::int64_t limit = kExponentLimit + static_cast<std::int64_t>(text.size());
             for (; j < text.size() && isDigit(text[j]); ++j) {
-                if (exponent < kExponentLimit) exponent = exponent * 10 + (text[j] - '0');
+                if (exponent < limit) exponent = exponent * 10 + (text[j] - '0');
             }
             point += minusExponent ? -exponent : exponent;
         }

@@ -43,7 +43,10 @@ Status saveDesign(const fs::path& file, const Record& record, int unitKey) {
 
 std::optional<int> loadDesign(const fs::path& file, Record& record) {
     if (file.empty()) return std::nullopt;
-    const ProfileFile profile = ProfileFile::read(file);
+    return loadDesign(ProfileFile::read(file), record);
+}
+
+int loadDesign(const ProfileFile& profile, Record& record) {
     for (Field field : kDesignFileFields) {
         if (field == Field::PCWD) continue;
         record.set(field, parseValueText(profile.get(kDesignSection, fieldDef(field).key)));

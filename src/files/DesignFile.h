@@ -8,6 +8,10 @@
 #include "calc/Record.h"
 #include "platform/Status.h"
 
+namespace vx::platform {
+class ProfileFile;
+}
+
 namespace vx::files {
 
 inline constexpr std::string_view kDesignSection = "VX";
@@ -22,6 +26,8 @@ Status saveDesign(const std::filesystem::path& file, const Record& record, int u
 // Nothing happens for an empty path (nullopt). Otherwise every field but PCWD is set from
 // the file (missing or unreadable: 0) and the unit key is returned as a whole number (0 when missing).
 std::optional<int> loadDesign(const std::filesystem::path& file, Record& record);
+// The same for a profile already in memory; gives the unit key.
+int loadDesign(const platform::ProfileFile& profile, Record& record);
 
 // vx.ini in the folder: the design file's keys without MRR and the unit key.
 Status writeWorkingCopy(const std::filesystem::path& folder, const Record& record);

@@ -225,7 +225,8 @@ std::uint8_t BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::u
     }
     rtf << ' ' << kCrLf << kEnd;
     rtf.close();
-    return 0;
+    // A write that failed (a full disk) leaves a cut document: it is no document.
+    return rtf ? 0 : 2;
 }
 
 std::uint8_t BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs, std::uint8_t* rtfResult) {
@@ -254,6 +255,11 @@ std::uint8_t BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs,
     for (const auto& entry : entries) html << trimRight(entry) << kCrLf << kCrLf;
     html << "</DIV></BODY></HTML>" << kCrLf;
     html.flush();
+    if (!html) {
+        html.close();
+        fs::remove(inputs.htmlPath, ignored);
+        return 2;
+    }
 
     const fs::path runDocument = run.runDocument();
     const std::uint8_t rtf = BuildRtfDocument(run, inputs.pageCount, inputs.pictureScale, inputs.leftMargin,
@@ -262,8 +268,10 @@ std::uint8_t BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs,
     if (rtf == 0) {
         const std::string name = trimRight(inputs.documentName) + ".RTF";
         const std::string attachmentFolder = trimRight(inputs.attachmentFolder);
-        if (!attachmentFolder.empty()) replaceByCopy(runDocument, fs::path(attachmentFolder) / name);
-        replaceByCopy(runDocument, run.folder / name);
+        if (!attachmentFolder.empty() && !replaceByCopy(runDocument, fs::path(attachmentFolder) / name) &&
+            rtfResult != nullptr)
+            *rtfResult = 2;
+        if (!replaceByCopy(runDocument, run.folder / name) && rtfResult != nullptr) *rtfResult = 2;
     }
     html.close();
     return 0;
@@ -284,8 +292,10 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<fs::path>& pageMetaf
     std::error_code ignored;
     for (std::size_t i = 0; i < pageMetafiles.size(); ++i) {
         fs::create_directories(run.folder, ignored);
-        fs::copy_file(pageMetafiles[i], run.pageMetafile(static_cast<unsigned>(i + 1)),
-                      fs::copy_options::overwrite_existing, ignored);
+        const fs::path page = run.pageMetafile(static_cast<unsigned>(i + 1));
+        // A cut copy would be embedded as it stands; without it the page counts as missing.
+        if (!fs::copy_file(pageMetafiles[i], page, fs::copy_options::overwrite_existing, ignored))
+            fs::remove(page, ignored);
     }
 
     HtmlPageInputs inputs;

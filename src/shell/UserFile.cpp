@@ -8,6 +8,8 @@
 #include <mutex>
 #include <utility>
 
+#include "shell/UserFileVfs.h"
+
 namespace vx::shell {
 
 namespace {
@@ -160,7 +162,7 @@ std::shared_ptr<UserFile> UserFile::open(const std::filesystem::path& folder, Us
     };
 
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, userFileVfs());
     if (code != SQLITE_OK) return fail(db, code, "opening");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

@@ -1,6 +1,6 @@
 // Walks a failure over every step of a save (design file, then results line): whatever
 // step fails, the caller hears of it, the design file is the earlier one or the new one
-// (never a mixture), and the results file holds whole lines only.
+// (never a mixture), and the results file holds whole lines only. The same for the working copy.
 
 #include <gtest/gtest.h>
 
@@ -44,13 +44,15 @@ TEST_F(FaultWalkTest, EveryFailingStepIsReportedAndLosesNothing) {
     const std::string designBefore = slurp(folder_ / "726.ini");
     const std::string resultsBefore = slurp(folder_ / "vx.csv");
 
-    // The steps of one save, counted on a copy of the folder.
+    // The steps of one save, counted on a copy of the folder: the design file's first.
     const fs::path copy = folder_ / "copy";
     fs::create_directory(copy);
     fs::copy_file(folder_ / "726.ini", copy / "726.ini");
     fs::copy_file(folder_ / "vx.csv", copy / "vx.csv");
     FileFaults::reset();
-    ASSERT_TRUE(save(copy, later));
+    ASSERT_TRUE(saveDesign(copy / "726.ini", later, 0));
+    const std::int64_t designSteps = FileFaults::steps();
+    ASSERT_TRUE(appendResults(copy, later, "Jo"));
     const std::int64_t steps = FileFaults::steps();
     const std::string designAfter = slurp(copy / "726.ini");
     const std::string resultsAfter = slurp(copy / "vx.csv");
@@ -66,8 +68,9 @@ TEST_F(FaultWalkTest, EveryFailingStepIsReportedAndLosesNothing) {
         FileFaults::reset();
         EXPECT_FALSE(status);
         EXPECT_NE(status.reason().find("No space left on device"), std::string::npos);
-        const std::string design = slurp(folder_ / "726.ini");
-        EXPECT_TRUE(design == designBefore || design == designAfter);
+        // A failure in the design file's steps keeps the earlier file byte for byte; one in the
+        // results append comes after the design file was saved whole.
+        EXPECT_EQ(slurp(folder_ / "726.ini"), n <= designSteps ? designBefore : designAfter);
         // A line that failed midway is cut away again: the results file is as it was.
         EXPECT_EQ(slurp(folder_ / "vx.csv"), resultsBefore);
         std::size_t entries = 0;
@@ -80,6 +83,39 @@ TEST_F(FaultWalkTest, EveryFailingStepIsReportedAndLosesNothing) {
     ASSERT_TRUE(save(folder_, later));
     EXPECT_EQ(slurp(folder_ / "726.ini"), designAfter);
     EXPECT_EQ(slurp(folder_ / "vx.csv"), resultsAfter);
+}
+
+TEST_F(FaultWalkTest, WorkingCopyKeepsTheEarlierOneWhateverStepFails) {
+    Record earlier;
+    earlier.set(Field::F, *Decimal::fromText("7.15"));
+    Record later = earlier;
+    later.set(Field::CD, *Decimal::fromText("2.5"));
+    ASSERT_TRUE(writeWorkingCopy(folder_, earlier));
+    const std::string before = slurp(folder_ / "vx.ini");
+
+    const fs::path copy = folder_ / "copy";
+    fs::create_directory(copy);
+    fs::copy_file(folder_ / "vx.ini", copy / "vx.ini");
+    FileFaults::reset();
+    ASSERT_TRUE(writeWorkingCopy(copy, later));
+    const std::int64_t steps = FileFaults::steps();
+    const std::string after = slurp(copy / "vx.ini");
+    fs::remove_all(copy);
+    ASSERT_GE(steps, 4);  // write, sync, close, rename
+    ASSERT_NE(after, before);
+
+    for (std::int64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
+        FileFaults::failAt(n);
+        const Status status = writeWorkingCopy(folder_, later);
+        FileFaults::reset();
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.reason().find("vx.ini"), std::string::npos) << status.reason();
+        EXPECT_EQ(slurp(folder_ / "vx.ini"), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    }
+    ASSERT_TRUE(writeWorkingCopy(folder_, later));
+    EXPECT_EQ(slurp(folder_ / "vx.ini"), after);
 }
 
 }  // namespace

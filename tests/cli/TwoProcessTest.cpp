@@ -1,0 +1,217 @@
+// Two programs at work in the same folder at the same time, each running vxcalc save and
+// vxcalc users add in turn: the results file gets whole lines only and one header, no
+// designer profile is lost, and a name both add (in different letter case) is stored once,
+// the later program getting the duplicate refusal.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/ResultsFile.h"
+#include "shell/UserFile.h"
+
+extern char** environ;
+
+namespace vx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr int kRounds = 50;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs vxcalc ARGS..., standard error into errFile; waits for it.
+Outcome vxcalc(std::vector<std::string> args, const fs::path& errFile) {
+    args.insert(args.begin(), VXCALC);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Outcome run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, VXCALC, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = slurp(errFile);
+    return run;
+}
+
+// A strict reader of one results line (without its CR LF): quoted fields, inner quotes
+// doubled, separated by commas. False for anything else.
+bool splitLine(const std::string& line, std::vector<std::string>& fields) {
+    fields.clear();
+    std::size_t i = 0;
+    while (true) {
+        if (i >= line.size() || line[i] != '"') return false;
+        std::string field;
+        for (++i;; ++i) {
+            if (i >= line.size()) return false;
+            if (line[i] == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            field += line[i];
+        }
+        fields.push_back(field);
+        if (i == line.size()) return true;
+        if (line[i++] != ',') return false;
+    }
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Program {
+    char tag = 'a';
+    const char* shared = "";  // spelling of the names both programs add
+    int savesDone = 0;    // saves that reported success
+    std::vector<std::string> saveFailures;
+    std::vector<Outcome> ownAdds;
+    std::vector<Outcome> sharedAdds;
+};
+
+class TwoProcessTest : public ::testing::Test {
+protected:
+    TwoProcessTest() {
+        std::string pattern = (fs::temp_directory_path() / "vx-two-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        base = pattern;
+        dir = base / "work";
+        fs::create_directory(dir);
+    }
+    ~TwoProcessTest() override {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+
+    // One program's loop: a save, its own name, a name the other program adds too.
+    void run(Program& p) {
+        const fs::path errFile = base / (std::string("err-") + p.tag + ".txt");
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string f = std::string("F=") + (p.tag == 'a' ? "7." : "14.") + std::to_string(10 + i);
+            Outcome saved = vxcalc({"save", "--dir", dir.string(), f, "CD=2.5", "LD=6.3", "WD=0.04", "SP=0.04",
+                                    "CCD=1.5"},
+                                   errFile);
+            if (saved.status == 0) {
+                ++p.savesDone;
+            } else {
+                p.saveFailures.push_back(saved.err);
+            }
+            p.ownAdds.push_back(
+                vxcalc({"users", "--dir", dir.string(), "add", std::string("Own ") + p.tag + std::to_string(i)},
+                       errFile));
+            p.sharedAdds.push_back(vxcalc(
+                {"users", "--dir", dir.string(), "add", std::string(p.shared) + " " + std::to_string(i)}, errFile));
+        }
+    }
+
+    fs::path base, dir;
+};
+
+TEST_F(TwoProcessTest, SavesAndProfilesFromTwoProgramsAtOnce) {
+    Program a, b;
+    a.tag = 'a';
+    a.shared = "Shared Name";
+    b.tag = 'b';
+    b.shared = "SHARED name";
+    std::thread first([&] { run(a); });
+    std::thread second([&] { run(b); });
+    first.join();
+    second.join();
+
+    // A save that failed was turned away by the lock, not torn.
+    for (const Program* p : {&a, &b}) {
+        for (const auto& err : p->saveFailures) EXPECT_THAT(err, HasSubstr("another program is writing it"));
+    }
+    EXPECT_GT(a.savesDone + b.savesDone, 0);
+
+    // vx.csv: one header, then one whole line of 37 fields per successful save.
+    const std::string csv = slurp(dir / "vx.csv");
+    ASSERT_TRUE(csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0);
+    const std::string header = files::resultsHeaderLine();
+    ASSERT_EQ(csv.compare(0, header.size(), header), 0);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < csv.size();) {
+        const std::size_t end = csv.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(csv.substr(start, end - start));
+        start = end + 2;
+    }
+    EXPECT_EQ(static_cast<int>(lines.size()), 1 + a.savesDone + b.savesDone);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i]);
+        std::vector<std::string> fields;
+        ASSERT_TRUE(splitLine(lines[i], fields));
+        EXPECT_EQ(fields.size(), files::kResultsFieldCount);
+        if (i > 0) {
+            EXPECT_NE(lines[i] + "\r\n", header);
+        }
+    }
+
+    // Every name of its own is stored; of each shared name exactly one spelling, and the other
+    // program heard the duplicate refusal.
+    std::multiset<std::string> expected;
+    for (const Program* p : {&a, &b}) {
+        for (int i = 0; i < kRounds; ++i) {
+            SCOPED_TRACE(std::string("program ") + p->tag + ", round " + std::to_string(i));
+            EXPECT_EQ(p->ownAdds[i].status, 0) << p->ownAdds[i].err;
+            expected.insert(lower(std::string("Own ") + p->tag + std::to_string(i)));
+        }
+    }
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("shared name " + std::to_string(i));
+        const Outcome& x = a.sharedAdds[i];
+        const Outcome& y = b.sharedAdds[i];
+        EXPECT_EQ((x.status == 0) + (y.status == 0), 1) << x.err << y.err;
+        const Outcome& refused = x.status == 0 ? y : x;
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_THAT(refused.err, HasSubstr("already holds"));
+        expected.insert(lower("Shared Name " + std::to_string(i)));
+    }
+    shell::UserFileError error;
+    auto users = shell::UserFile::open(dir, &error);
+    ASSERT_TRUE(users) << error.message;
+    std::multiset<std::string> stored;
+    for (const auto& record : users->inStoredOrder(&error)) stored.insert(lower(shell::trimmedUser(record.user)));
+    EXPECT_FALSE(error) << error.message;
+    EXPECT_EQ(stored, expected);
+}
+
+}  // namespace
+}  // namespace vx::cli

@@ -1,0 +1,136 @@
+// Walks a failure over every write and sync of the settings bookkeeping and of the user file:
+// whatever step fails, the caller hears of it and nothing stored earlier is lost.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/FileFaults.h"
+#include "shell/Settings.h"
+#include "shell/TempFolder.h"
+#include "shell/UserFile.h"
+
+namespace vx::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileFaults;
+using test::TempFolder;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FaultWalkTest : public ::testing::Test {
+protected:
+    void TearDown() override { FileFaults::reset(); }
+    TempFolder folder;
+};
+
+TEST_F(FaultWalkTest, SettingsBookkeepingKeepsTheEarlierFile) {
+    const fs::path file = folder.path() / "vx.INI";
+    const std::string before = "; kept\r\n[Sectors]\r\n__Dont_Touch_Me__=3\r\n[Other]\r\nA=1\r\n";
+    spit(file, before);
+    FileFaults::reset();
+    ASSERT_TRUE(SettingsManager(file).write());
+    const std::int64_t steps = FileFaults::steps();
+    const std::string after = slurp(file);
+    ASSERT_GE(steps, 4);  // write, sync, close, rename
+    ASSERT_NE(after, before);
+
+    for (std::int64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
+        spit(file, before);
+        FileFaults::failAt(n);
+        const Status status = SettingsManager(file).write();
+        FileFaults::reset();
+        EXPECT_FALSE(status);
+        EXPECT_THAT(status.reason(), HasSubstr("No space left on device"));
+        EXPECT_EQ(slurp(file), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    }
+}
+
+// The user file's names, read through a connection of its own.
+std::vector<std::string> storedNames(const fs::path& folder) {
+    EXPECT_FALSE(UserFile::isOpen(folder));
+    UserFileError error;
+    auto file = UserFile::open(folder, &error);
+    EXPECT_FALSE(error) << error.message;
+    std::vector<std::string> names;
+    if (!file) return names;
+    for (const auto& record : file->inStoredOrder(&error)) names.push_back(trimmedUser(record.user));
+    EXPECT_FALSE(error) << error.message;
+    return names;
+}
+
+struct UserChange {
+    const char* what;
+    std::function<UserFileError(UserFile&, std::int64_t second)> apply;
+    std::vector<std::string> after;
+};
+
+// Every step of an insert, an update and a remove: a failure is reported, and the file then holds
+// every earlier profile unchanged, as if the change had not been tried.
+TEST_F(FaultWalkTest, UserFileLosesNoProfileWhateverStepFails) {
+    const std::vector<std::string> before = {"Ada", "Bo", "Cy"};
+    const UserChange changes[] = {
+        {"insert", [](UserFile& f, std::int64_t) { return f.insert("Dee"); }, {"Ada", "Bo", "Cy", "Dee"}},
+        {"update", [](UserFile& f, std::int64_t id) { return f.update(id, "Bea"); }, {"Ada", "Bea", "Cy"}},
+        {"remove", [](UserFile& f, std::int64_t id) { return f.remove(id); }, {"Ada", "Cy"}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        // A fresh file of three profiles for each attempt.
+        std::int64_t second = 0;
+        auto fresh = [&] {
+            FileFaults::reset();
+            fs::remove_all(folder.path() / "users");
+            fs::create_directory(folder.path() / "users");
+            UserFileError error;
+            auto file = UserFile::open(folder.path() / "users", &error);
+            EXPECT_TRUE(file) << error.message;
+            for (const auto& name : before) {
+                std::int64_t id = 0;
+                EXPECT_FALSE(file->insert(name, &id));
+                if (name == "Bo") second = id;
+            }
+            return file;
+        };
+
+        auto file = fresh();
+        FileFaults::reset();
+        ASSERT_FALSE(change.apply(*file, second));
+        const std::int64_t steps = FileFaults::steps();
+        file.reset();
+        ASSERT_GE(steps, 2);  // at least the journal's and the file's writes and syncs
+        EXPECT_EQ(storedNames(folder.path() / "users"), change.after);
+
+        for (std::int64_t n = 1; n <= steps; ++n) {
+            SCOPED_TRACE("failing step " + std::to_string(n) + " of " + std::to_string(steps));
+            file = fresh();
+            FileFaults::failAt(n);
+            const UserFileError error = change.apply(*file, second);
+            FileFaults::reset();
+            EXPECT_EQ(error.kind, UserFileError::Kind::Io) << error.message;
+            EXPECT_THAT(error.message, HasSubstr("VX1.db"));
+            EXPECT_THAT(error.message, AnyOf(HasSubstr("disk is full"), HasSubstr("disk I/O error")));
+            file.reset();
+            EXPECT_EQ(storedNames(folder.path() / "users"), before);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx::shell
