@@ -11,7 +11,7 @@ build: deps
 run: build
 	bash scripts/run.sh build/dev
 
-test: deps test-dev test-asan test-fuzz
+test: deps test-fuzz test-dev test-asan
 
 test-dev:
 	cmake --preset dev
