@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "calc/ValueText.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileFaults.h"
 
 namespace vx::files {
@@ -38,22 +39,6 @@ bool lockForWriting(int fd) {
     return false;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (FileFaults::shouldFail(FileStep::Write)) return false;
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -154,7 +139,7 @@ Status appendResults(const fs::path& folder, const Record& record, std::string_v
     // A new (or emptied) file starts with the header line.
     const std::string text = before.st_size == 0 ? resultsHeaderLine() + line : line;
 
-    bool written = ::lseek(fd, 0, SEEK_END) >= 0 && writeAll(fd, text);
+    bool written = ::lseek(fd, 0, SEEK_END) >= 0 && platform::writeAll(fd, text);
     if (written) written = !FileFaults::shouldFail(FileStep::Sync) && (!regular || ::fsync(fd) == 0);
     if (written) written = !FileFaults::shouldFail(FileStep::Close);
     if (!written) {

@@ -38,18 +38,6 @@ int openTemporary(const std::filesystem::path& path, std::filesystem::path& temp
     return -1;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (FileFaults::shouldFail(FileStep::Write)) return false;
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // A link is followed, so the file it points to is replaced and the link stays.
 std::filesystem::path resolveLinks(std::filesystem::path path) {
@@ -64,6 +52,23 @@ std::filesystem::path resolveLinks(std::filesystem::path path) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (FileFaults::shouldFail(FileStep::Write)) return false;
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 Status writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
     if (requested.filename().empty()) {
