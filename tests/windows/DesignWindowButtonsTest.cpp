@@ -181,9 +181,9 @@ TEST_F(DesignWindowButtonsTest, ReportButtonsWaitForTheReport) {
     }
 }
 
-// What the report buttons leave behind before and after the report runs.
+// What the report buttons leave behind. The design is unsaved and the user file empty, so
+// the report reads nothing (unit flag 0 afterwards) and says it has no records.
 TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
-    if (vx::windows::reportAvailable()) GTEST_SKIP() << "the report itself runs now; its own tests cover it";
     using vx::shell::ReportMode;
     struct Case {
         UnitSystem window;
@@ -196,11 +196,11 @@ TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
     const Case cases[] = {
         {UnitSystem::Imperial, 0, ButtonId::Print, false, ReportMode::Print, 0},
         {UnitSystem::Imperial, 1, ButtonId::Print, true, ReportMode::Print, 0},
-        {UnitSystem::Imperial, 1, ButtonId::Mail, true, ReportMode::Mail, 1},
+        {UnitSystem::Imperial, 1, ButtonId::Mail, true, ReportMode::Mail, 0},
         {UnitSystem::Imperial, 0, ButtonId::Mail, false, ReportMode::Mail, 0},
-        {UnitSystem::Metric, 1, ButtonId::Print, false, ReportMode::Print, 1},
-        {UnitSystem::Metric, 0, ButtonId::Print, false, ReportMode::Print, 1},
-        {UnitSystem::Metric, 1, ButtonId::Mail, false, ReportMode::Mail, 1},
+        {UnitSystem::Metric, 1, ButtonId::Print, false, ReportMode::Print, 0},
+        {UnitSystem::Metric, 0, ButtonId::Print, false, ReportMode::Print, 0},
+        {UnitSystem::Metric, 1, ButtonId::Mail, false, ReportMode::Mail, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -212,37 +212,20 @@ TEST_F(DesignWindowButtonsTest, ReportButtonsSetTheModeAndTheUnitFlag) {
         vx::shell::programState().reportMode =
             c.mode == ReportMode::Print ? ReportMode::Mail : ReportMode::Print;
         if (c.metricMessage) dialogs().answer(Answer::Ok);
+        dialogs().answer(Answer::Ok);  // "No Records"
         w.buttonPressed(c.button);
         settle();
+        QStringList expected;
+        if (c.metricMessage) expected << "You are printing a metric\nantenna. Measurements will default to mm.";
+        expected << "There are no records available to process.";
+        EXPECT_EQ(dialogs().messages(), expected);
         if (c.metricMessage) {
-            ASSERT_EQ(dialogs().messages().size(), 1);
-            EXPECT_EQ(dialogs().messages()[0],
-                      "You are printing a metric\nantenna. Measurements will default to mm.");
-            EXPECT_EQ(dialogs().prompts().back().caption, "");
-        } else {
-            EXPECT_TRUE(dialogs().messages().isEmpty());
+            EXPECT_EQ(dialogs().prompts().front().caption, "");
         }
         EXPECT_EQ(vx::shell::programState().reportMode, c.mode);
         EXPECT_EQ(vx::shell::programState().unitFlag, c.flagAfter);
         EXPECT_EQ(w.recalculationCount(), 0);  // nothing is saved or reloaded before the report
     }
-}
-
-TEST_F(DesignWindowButtonsTest, EmailResultsWritesTheWorkingCopy) {
-    if (vx::windows::resultsMailAvailable())
-        GTEST_SKIP() << "the mail itself runs now; its own tests cover it";
-    auto& w = open(UnitSystem::Imperial);
-    EXPECT_EQ(w.button(ButtonId::Email)->toolTip(), "Mailing the results is not available yet.");
-    enterFirstExample();
-    w.buttonPressed(ButtonId::Email);
-    settle();
-    std::ifstream in(workDir() / "vx.ini", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("XC=2100.86"), std::string::npos);
-    EXPECT_EQ(text.str().find("MRR="), std::string::npos);
-    EXPECT_EQ(text.str().find("Metric="), std::string::npos);
-    EXPECT_TRUE(w.currentFile().isEmpty());
 }
 
 TEST_F(DesignWindowButtonsTest, CloseAndEscapeCloseWithoutSaving) {
