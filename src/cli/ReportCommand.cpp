@@ -128,7 +128,10 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     out << result.htmlPage.string() << "\n";
     if (result.rtfResult == 0) out << result.namedDocument.string() << "\n";
-    return result.rtfResult == 0 || run.pages().empty() ? kExitOk : kExitFailure;
+    if (result.rtfResult == 0 || run.pages().empty()) return kExitOk;
+    err << "vxcalc report: " << result.namedDocument.string()
+        << " could not be written; an earlier one stays as it was\n";
+    return kExitFailure;
 }
 
 const Registration registration{Command{

@@ -77,6 +77,10 @@ TEST_F(FaultReportDocumentsTest, AFullDiskKeepsTheEarlierReportDocument) {
         if (limit < static_cast<long>(earlier.size())) {
             EXPECT_EQ(status, 1);
             EXPECT_TRUE(now == earlier) << "Report.RTF changed: " << now.size() << " bytes";
+            // The limit holds for the message too; above a few hundred bytes it is there.
+            if (limit >= 300) {
+                EXPECT_NE(slurp(folder_ / "stderr.txt"), "");
+            }
         } else {
             // A new report document, whole: the same length (the picture numbers differ).
             EXPECT_EQ(now.size(), earlier.size());
