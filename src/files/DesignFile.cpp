@@ -1,5 +1,7 @@
 #include "files/DesignFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -70,7 +72,9 @@ Status writeWorkingCopy(const fs::path& folder, const Record& record) {
 void removeWorkingCopy(const fs::path& folder) {
     std::error_code ec;
     const fs::path file = folder / kWorkingCopyName;
-    if (fs::is_regular_file(fs::symlink_status(file, ec)) || fs::is_symlink(fs::symlink_status(file, ec))) {
+    const auto status = fs::symlink_status(file, ec);
+    // A read-only working copy cannot be deleted, as with any read-only file.
+    if (fs::is_symlink(status) || (fs::is_regular_file(status) && ::access(file.c_str(), W_OK) == 0)) {
         fs::remove(file, ec);
     }
 }

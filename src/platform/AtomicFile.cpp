@@ -81,6 +81,9 @@ Status writeFileAtomically(const std::filesystem::path& requested, std::string_v
     if (exists && !S_ISREG(existing.st_mode)) {
         return Status::failure("Cannot write \"" + requested.string() + "\": it is not a file");
     }
+    // A file the user made read-only stays as it is, as a write into it would fail; the
+    // rename alone would need only the folder's permission.
+    if (exists && ::access(path.c_str(), W_OK) != 0) return failure(requested, errno);
     std::filesystem::path temporary;
     int fd = openTemporary(path, temporary);
     if (fd < 0) return failure(requested, errno);

@@ -302,6 +302,22 @@ TEST_F(FileCommandsTest, ReadOnlyFolderExitsOneAndKeepsTheEarlierFiles) {
     EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
 }
 
+// A design file the user made read-only is not replaced, though the folder would allow it.
+TEST_F(FileCommandsTest, ReadOnlyDesignFileIsKept) {
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    const std::string design = slurp(folder_ / "726.ini");
+    fs::permissions(folder_, fs::perms::all);
+    fs::permissions(folder_ / "726.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
+        runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
+    EXPECT_EQ(slurp(folder_ / "726.ini"), design);
+}
+
 // A small filesystem filled to the last byte; needs the right to mount, so it is skipped elsewhere.
 TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
     const fs::path disk = folder_ / "disk";
