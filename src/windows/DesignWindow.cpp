@@ -505,7 +505,8 @@ void DesignWindow::loadCurrentFile() {
     if (currentFile_.isEmpty()) return;
     const std::optional<int> unitKey = files::loadDesign(toPath(currentFile_), record_);
     if (!unitKey) return;
-    shell::programState().unitFlag = static_cast<std::uint8_t>(*unitKey);
+    // The flag is one byte; a unit key beyond it counts as Imperial, as the report takes it.
+    shell::programState().unitFlag = *unitKey >= 0 && *unitKey <= 255 ? static_cast<std::uint8_t>(*unitKey) : 0;
     edited_ = false;
     reactToUnitKey(*unitKey);
     showFields();
