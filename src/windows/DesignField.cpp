@@ -88,6 +88,7 @@ void DesignField::applyMark(bool marked) {
 void DesignField::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && typed_) {
+        acceptedChange_ = changed_;
         changed_ = false;
         emit accepted(field_);
     }
@@ -105,6 +106,7 @@ void DesignField::focusOutEvent(QFocusEvent* event) {
     const bool left =
         event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
     if (left && typed_ && changed_) {
+        acceptedChange_ = true;
         changed_ = false;
         emit accepted(field_);
     }

@@ -46,6 +46,9 @@ public:
     // Whether the user changed the text since it was last shown or accepted.
     bool changedByUser() const { return changed_; }
     void forgetChange() { changed_ = false; }
+    // Whether the last acceptance carried typing; Enter on an untouched field does not, and
+    // its shown (rounded) text must not replace the stored value.
+    bool acceptedAChange() const { return acceptedChange_; }
     // The typed text as a value; empty or unfinished text (a lone minus) is 0.
     Decimal typedValue() const;
 
@@ -68,6 +71,7 @@ private:
     bool typed_;
     NumericPicture picture_;
     bool changed_ = false;
+    bool acceptedChange_ = false;
     bool marked_ = false;
     QString baseTip_;
 };

@@ -378,8 +378,10 @@ void DesignWindow::showFields() {
 
 void DesignWindow::fieldAccepted(Field field) {
     DesignField* edit = fields_.at(field);
-    record_.set(field, edit->typedValue());
-    edited_ = true;
+    if (edit->acceptedAChange()) {
+        record_.set(field, edit->typedValue());
+        edited_ = true;
+    }
     using enum Field;
     switch (field) {
         case LD:
