@@ -1,10 +1,6 @@
 // vxcalc calc run as a program: worked designs, file names, errors and warnings.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,62 +10,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> keys;  // output keys in order
-    std::map<std::string, std::string> values;
-};
+using Outcome = vx::testing::ProgramRun;
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Outcome vxcalc(std::vector<std::string> args) {
-    args.insert(args.begin(), VXCALC);
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto tag = std::to_string(::getpid());
-    const auto outPath = dir / ("vxcalc-test-" + tag + ".out");
-    const auto errPath = dir / ("vxcalc-test-" + tag + ".err");
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    Outcome run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        run.keys.push_back(line.substr(0, equals));
-        run.values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return run;
-}
+Outcome vxcalc(std::vector<std::string> args) { return vx::testing::runVxcalc(std::move(args)); }
 
 const std::vector<std::string> kFirstDesign = {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"};
 const std::vector<std::string> kMetricDesign = {"--metric", "F=7.1",    "CD=50.8", "LD=6",

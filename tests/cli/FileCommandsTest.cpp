@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,32 +14,20 @@
 #include <vector>
 
 #include "shell/UserFile.h"
-
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using vx::testing::slurp;
+using vx::testing::spit;
 
 std::string fixture(const std::string& name) {
     return slurp(fs::path(VX_TEST_FIXTURES) / "files" / name);
 }
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::map<std::string, std::string> values;  // KEY=VALUE lines of the output
-};
+using Result = vx::testing::ProgramRun;
 
 const std::vector<std::string> kDesign = {"F=7.15", "CD=2.5", "LD=6.3", "WD=0.04", "SP=0.04", "CCD=1.5"};
 
@@ -70,39 +57,7 @@ protected:
     Result vxcalc(std::vector<std::string> args, const fs::path& current = {}) const {
         args.insert(args.begin(), VXCALC);
         args.insert(args.begin(), runAs_.begin(), runAs_.end());
-        const fs::path outPath = folder_.parent_path() / (folder_.filename().string() + ".out");
-        const fs::path errPath = folder_.parent_path() / (folder_.filename().string() + ".err");
-        const std::string cwd = (current.empty() ? folder_ : current).string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        Result run;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = slurp(outPath);
-        run.err = slurp(errPath);
-        fs::remove(outPath);
-        fs::remove(errPath);
-        std::size_t start = 0;
-        while (start < run.out.size()) {
-            std::size_t end = run.out.find('\n', start);
-            if (end == std::string::npos) end = run.out.size();
-            const std::string line = run.out.substr(start, end - start);
-            if (auto eq = line.find('='); eq != std::string::npos)
-                run.values[line.substr(0, eq)] = line.substr(eq + 1);
-            start = end + 1;
-        }
-        return run;
+        return vx::testing::runProgram(std::move(args), current.empty() ? folder_ : current);
     }
 
     std::size_t lineCount(const fs::path& file) const {

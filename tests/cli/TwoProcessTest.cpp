@@ -3,12 +3,9 @@
 // designer profile is lost, and a name both add (in different letter case) is stored once,
 // the later program getting the duplicate refusal.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,8 +19,7 @@
 
 #include "files/ResultsFile.h"
 #include "shell/UserFile.h"
-
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace vx::cli {
 namespace {
@@ -33,37 +29,10 @@ using ::testing::HasSubstr;
 
 constexpr int kRounds = 50;
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
+using Outcome = vx::testing::ProgramRun;
+using vx::testing::slurp;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Runs vxcalc ARGS..., standard error into errFile; waits for it.
-Outcome vxcalc(std::vector<std::string> args, const fs::path& errFile) {
-    args.insert(args.begin(), VXCALC);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Outcome run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VXCALC, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.err = slurp(errFile);
-    return run;
-}
+Outcome vxcalc(std::vector<std::string> args) { return vx::testing::runVxcalc(std::move(args)); }
 
 // A strict reader of one results line (without its CR LF): quoted fields, inner quotes
 // doubled, separated by commas. False for anything else.
@@ -122,22 +91,19 @@ protected:
 
     // One program's loop: a save, its own name, a name the other program adds too.
     void run(Program& p) {
-        const fs::path errFile = base / (std::string("err-") + p.tag + ".txt");
         for (int i = 0; i < kRounds; ++i) {
             const std::string f = std::string("F=") + (p.tag == 'a' ? "7." : "14.") + std::to_string(10 + i);
             Outcome saved = vxcalc({"save", "--dir", dir.string(), f, "CD=2.5", "LD=6.3", "WD=0.04", "SP=0.04",
-                                    "CCD=1.5"},
-                                   errFile);
+                                    "CCD=1.5"});
             if (saved.status == 0) {
                 ++p.savesDone;
             } else {
                 p.saveFailures.push_back(saved.err);
             }
             p.ownAdds.push_back(
-                vxcalc({"users", "--dir", dir.string(), "add", std::string("Own ") + p.tag + std::to_string(i)},
-                       errFile));
+                vxcalc({"users", "--dir", dir.string(), "add", std::string("Own ") + p.tag + std::to_string(i)}));
             p.sharedAdds.push_back(vxcalc(
-                {"users", "--dir", dir.string(), "add", std::string(p.shared) + " " + std::to_string(i)}, errFile));
+                {"users", "--dir", dir.string(), "add", std::string(p.shared) + " " + std::to_string(i)}));
         }
     }
 

@@ -1,9 +1,6 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +9,7 @@
 #include <vector>
 
 #include "shell/UserFile.h"
-
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace vx::cli {
 namespace {
@@ -21,10 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = vx::testing::ProgramRun;
 
 class UsersCommandTest : public ::testing::Test {
 protected:
@@ -38,36 +31,11 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    static std::string slurp(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
     // vxcalc users --dir DIR ARGS...
     Outcome users(std::vector<std::string> args, bool withDir = true) {
         if (withDir) args.insert(args.begin(), {"--dir", dir.string()});
-        args.insert(args.begin(), {VXCALC, "users"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        auto outFile = dir / "out.txt", errFile = dir / "err.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        Outcome run;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, VXCALC, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = slurp(outFile);
-        run.err = slurp(errFile);
-        std::filesystem::remove(outFile);
-        std::filesystem::remove(errFile);
-        return run;
+        args.insert(args.begin(), "users");
+        return vx::testing::runVxcalc(std::move(args));
     }
 
     std::filesystem::path dir;

@@ -10,19 +10,14 @@
 #include <string>
 
 #include "platform/FileFaults.h"
+#include "support/TestFiles.h"
 
 namespace vx::files::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using vx::testing::slurp;
+using vx::testing::spit;
 
 inline std::string fixture(const std::string& name) {
     return slurp(fs::path(VX_TEST_FIXTURES) / "files" / name);

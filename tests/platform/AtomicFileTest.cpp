@@ -9,16 +9,14 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileFaults.h"
+#include "support/TestFiles.h"
 
 namespace vx::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vx::testing::slurp;
 
 class AtomicFileTest : public ::testing::Test {
 protected:

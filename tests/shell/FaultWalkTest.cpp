@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 #include "shell/TempFolder.h"
 #include "shell/UserFile.h"
+#include "support/TestFiles.h"
 
 namespace vx::shell {
 namespace {
@@ -23,14 +24,8 @@ using test::TempFolder;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using vx::testing::slurp;
+using vx::testing::spit;
 
 class FaultWalkTest : public ::testing::Test {
 protected:

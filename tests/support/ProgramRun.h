@@ -1,0 +1,79 @@
+#pragma once
+// Runs a program as a test would from a shell: argument list, current folder, standard output
+// and error captured, exit status.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/TestFiles.h"
+
+extern char** environ;
+
+namespace vx::testing {
+
+struct ProgramRun {
+    int status = -1;  // exit status; -1 when it could not start or did not exit normally
+    std::string out;
+    std::string err;
+    std::vector<std::string> keys;              // KEY=VALUE lines of the output, in order
+    std::map<std::string, std::string> values;  // and by key
+};
+
+// argv[0] is the program's path. Output goes through files of their own, so several runs may
+// go on at once (from threads of one test, too).
+inline ProgramRun runProgram(std::vector<std::string> argv, const std::filesystem::path& current = {}) {
+    static std::atomic<int> counter{0};
+    const auto stem = std::filesystem::temp_directory_path() /
+                      ("vx-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const std::string outPath = stem.string() + ".out", errPath = stem.string() + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string cwd = current.string();
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    ProgramRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    std::error_code ignored;
+    std::filesystem::remove(outPath, ignored);
+    std::filesystem::remove(errPath, ignored);
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+        std::size_t end = run.out.find('\n', start);
+        if (end == std::string::npos) end = run.out.size();
+        const std::string line = run.out.substr(start, end - start);
+        if (auto eq = line.find('='); eq != std::string::npos) {
+            run.keys.push_back(line.substr(0, eq));
+            run.values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        start = end + 1;
+    }
+    return run;
+}
+
+// vxcalc ARGS..., in the given current folder (default: the test's own).
+inline ProgramRun runVxcalc(std::vector<std::string> args, const std::filesystem::path& current = {}) {
+    args.insert(args.begin(), VXCALC);
+    return runProgram(std::move(args), current);
+}
+
+}  // namespace vx::testing
