@@ -37,8 +37,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     second_ = block(this, du, 4, 44, 179, 26,
                     QStringLiteral("If yours works, please complete the specifications that gave you a "
                                    "working antenna and e-mail them to the authors."));
-    first_->setAccessibleName(QStringLiteral("About"));
-    second_->setAccessibleName(QStringLiteral("Feedback"));
+    // A screen reader reads each block's own text, as a sighted user does.
+    first_->setObjectName(QStringLiteral("about"));
+    second_->setObjectName(QStringLiteral("feedback"));
 
     close_ = new QPushButton(QStringLiteral("Close and return..."), this);
     close_->setGeometry(du.rect(92, 76, 91, 14));

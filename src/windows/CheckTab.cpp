@@ -11,6 +11,7 @@
 
 #include "calc/Picture.h"
 #include "platform/page/PagePainter.h"
+#include "platform/widgets/Accessible.h"
 #include "report/AntennaDrawing.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
@@ -107,7 +108,7 @@ class DrawingView : public QWidget {
 public:
     explicit DrawingView(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("drawing"));
-        setAccessibleName(QStringLiteral("Antenna drawing"));
+        platform::setPicture(this, QStringLiteral("Antenna drawing"), QString());
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
 
@@ -180,6 +181,8 @@ QWidget* CheckTab::drawing() const {
 QLineEdit* CheckTab::valueField(const QString& accessibleName, const QString& objectName, int width) {
     auto* field = new QLineEdit(this);
     field->setReadOnly(true);
+    // A figure is no stop of Tab; a click or the arrow keys of its group reach it.
+    field->setFocusPolicy(Qt::ClickFocus);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setAccessibleName(accessibleName);
     field->setObjectName(objectName);
@@ -191,29 +194,39 @@ QLineEdit* CheckTab::valueField(const QString& accessibleName, const QString& ob
 QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("coilCheck"));
-    auto* grid = new QGridLayout(section);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(du.y(1));
-    grid->addWidget(heading(QStringLiteral("Coil Check"), section), 0, 0, 1, 3);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(du.y(1));
+    column->addWidget(heading(QStringLiteral("Coil Check"), section));
     auto* note = new QLabel(
         QStringLiteral("Beside the design's own figures from Wheeler's formula: the current sheet with "
                        "Nagaoka's coefficient, less Rosa's corrections for round wire."),
         section);
     note->setObjectName(QStringLiteral("coilCheckNote"));
     note->setWordWrap(true);
-    grid->addWidget(note, 1, 0, 1, 3);
+    column->addWidget(note);
+
+    // The figures are a table to a screen reader: the coils' names head the columns, the
+    // figures' names the rows.
+    auto* table = new QWidget(section);
+    table->setObjectName(QStringLiteral("coilTable"));
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(du.y(1));
+    grid->addWidget(new QLabel(table), 0, 0);
     for (int coil = 0; coil < 2; ++coil) {
-        auto* label = new QLabel(QString::fromUtf8(kCoilHeadings[coil]), section);
+        auto* label = new QLabel(QString::fromUtf8(kCoilHeadings[coil]), table);
         label->setFont(windowFont(8, true));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, 2, 1 + coil);
+        grid->addWidget(label, 0, 1 + coil);
     }
-    int row = 3;
+    int row = 1;
     auto addRow = [&](const QString& text) {
-        auto* label = new QLabel(text, section);
+        auto* label = new QLabel(text, table);
         grid->addWidget(label, row, 0);
         return label;
     };
+    std::vector<QWidget*> columns[2];
     for (const CoilFigure& figure : coilFigures()) {
         QLabel* label =
             addRow(QString::fromUtf8(figure.label.data(), static_cast<qsizetype>(figure.label.size())));
@@ -224,8 +237,10 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
                     coil == 0 ? "TUNING" : "SOURCE",
                     QString::fromUtf8(figure.key.data(), static_cast<qsizetype>(figure.key.size()))),
                 du.x(62));
+            field->setParent(table);
             figures_[{coil, &figure}] = field;
             grid->addWidget(field, row, 1 + coil);
+            columns[coil].push_back(field);
         }
         label->setBuddy(figures_[{0, &figure}]);
         ++row;
@@ -235,11 +250,16 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
         warnings_[coil] =
             valueField(QStringLiteral("%1: Warnings").arg(QString::fromUtf8(kCoilNames[coil])),
                        QStringLiteral("%1_WARNINGS").arg(coil == 0 ? "TUNING" : "SOURCE"), du.x(62));
+        warnings_[coil]->setParent(table);
         warnings_[coil]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(warnings_[coil], row, 1 + coil);
+        columns[coil].push_back(warnings_[coil]);
     }
     label->setBuddy(warnings_[0]);
     grid->setColumnStretch(0, 1);
+    column->addWidget(table);
+    platform::setGridTable(table, grid, QStringLiteral("Coil Check"));
+    for (const auto& figures : columns) platform::moveWithArrows(figures);
     return section;
 }
 
@@ -289,6 +309,7 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     apply_->setToolTip(QStringLiteral("Puts the factor into the Capacitance Factor and recalculates."));
     grid->addWidget(apply_, 2, 2);
     grid->setColumnStretch(0, 1);
+    platform::moveWithArrows({turns_, factorFound_, turnsFound_, reach_});
 
     connect(turns_, &QLineEdit::textChanged, this,
             [this] { find_->setEnabled(turns_->hasAcceptableInput()); });

@@ -97,7 +97,8 @@ DesignField::DesignField(Field field, bool typed, QWidget* parent)
     setMaxLength(picture_.width);
     validator_ = new PictureValidator(picture_, wholeDigits_, this);
     setValidator(validator_);
-    setFocusPolicy(Qt::StrongFocus);
+    // A read-only result is no stop of Tab; a click or the arrow keys of its group reach it.
+    setFocusPolicy(typed ? Qt::StrongFocus : Qt::ClickFocus);
     // A drop would bypass the reading of pasted text; numbers are typed or pasted.
     setAcceptDrops(false);
     connect(this, &QLineEdit::textEdited, this, [this] { changed_ = true; });

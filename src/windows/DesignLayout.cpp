@@ -110,9 +110,9 @@ constexpr std::array<ButtonDef, 10> kButtons{{
 }};
 
 constexpr std::array<ShortcutDef, 3> kShortcuts{{
-    {ButtonId::Recalc, Qt::Key_F3},
-    {ButtonId::Save, Qt::Key_F2},
-    {ButtonId::Forum, Qt::Key_F8},
+    {ButtonId::Recalc, Qt::Key_F3, "Recalculate"},
+    {ButtonId::Save, Qt::Key_F2, "Save"},
+    {ButtonId::Forum, Qt::Key_F8, "VX Forum"},
 }};
 
 const UnitVariant kImperial{
@@ -194,6 +194,14 @@ Qt::Key shortcutKey(ButtonId id) {
         if (s.button == id) return s.key;
     }
     return Qt::Key_unknown;
+}
+
+const ShortcutDef* buttonShortcut(ButtonId id) {
+    if (id == ButtonId::HelpForum) id = ButtonId::Forum;
+    for (const auto& s : kShortcuts) {
+        if (s.button == id) return &s;
+    }
+    return nullptr;
 }
 
 const UnitVariant& unitVariant(UnitSystem units) {

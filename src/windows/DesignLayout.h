@@ -71,13 +71,18 @@ struct ButtonDef {
 std::span<const ButtonDef> designButtons();
 const ButtonDef& designButton(ButtonId id);
 
-// The window's keys: one table, used for the shortcuts and for the queued presses.
+// The window's keys: one table, used for the shortcuts, for the queued presses and for what the
+// buttons tell of their keys (their tips, "Save (F2)", and their key binding for screen readers).
 struct ShortcutDef {
     ButtonId button;
     Qt::Key key;
+    std::string_view what;  // what the key does, as the tip names it
 };
 std::span<const ShortcutDef> designShortcuts();
 Qt::Key shortcutKey(ButtonId id);
+// The key that does what the button does: its own, or for ?BUTTON9 the F8 it presses. Null
+// for a button without one.
+const ShortcutDef* buttonShortcut(ButtonId id);
 
 // Everything in which the two windows differ besides the labels.
 struct UnitVariant {

@@ -24,6 +24,7 @@
 #include "files/ResultsFile.h"
 #include "platform/launch/LinkLauncher.h"
 #include "platform/launch/Spreadsheet.h"
+#include "platform/widgets/Accessible.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/UserFile.h"
@@ -175,6 +176,8 @@ void DesignWindow::buildWindow() {
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(du.rect(3, 25, 523, 296));
     tabs_->tabBar()->setFont(windowFont(12, true));
+    // Tab goes over entries and buttons only; Ctrl+Tab and Ctrl+Page Down change the page.
+    tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto* specifications = new QWidget;
     specifications->setObjectName(QStringLiteral("specifications"));
     auto* help = new QWidget;
@@ -186,6 +189,10 @@ void DesignWindow::buildWindow() {
     buildHelp(help, du);
     check_ = new CheckTab(units_, fields_.at(Field::FAC));
     tabs_->addTab(check_, qs(kCheckTab));
+    for (int i = 0; i < tabs_->count(); ++i) {
+        tabs_->setTabToolTip(i, QStringLiteral("%1 (Ctrl+Tab: the next page, Ctrl+Shift+Tab: the one before)")
+                                    .arg(tabs_->tabText(i).trimmed()));
+    }
     setUpShortcuts();
 
     // The hand shows over both forum buttons.
@@ -204,7 +211,13 @@ QPushButton* DesignWindow::makeButton(QWidget* page, ButtonId id, const QRect& g
     if (id != ButtonId::Close) setTextColour(b, kNavy, QPalette::ButtonText);
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->setToolTip(qs(def.tip));
+    if (const ShortcutDef* key = buttonShortcut(id)) {
+        const QString first = platform::tipWithKey(qs(key->what), QKeySequence(key->key));
+        b->setToolTip(def.tip.empty() ? first : first + QLatin1Char('\n') + qs(def.tip));
+        platform::setAccessibleKeys(b, {QKeySequence(key->key)});
+    } else {
+        b->setToolTip(qs(def.tip));
+    }
     b->setFocusPolicy(Qt::StrongFocus);
     connect(b, &QPushButton::clicked, this, [this, id] { buttonPressed(id); });
     buttons_[id] = b;
@@ -225,6 +238,8 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
     logo->setAlignment(Qt::AlignCenter);
     logo->setPixmap(
         svgPixmap(QStringLiteral(":/VX_logo_small.svg"), logo->size(), logo->devicePixelRatioF()));
+    platform::setPicture(logo, QStringLiteral("VX logo"),
+                         QStringLiteral("The letters VX beside an antenna sending out radio waves"));
 
     constexpr ButtonId strip[] = {ButtonId::Save,  ButtonId::Print, ButtonId::Mail, ButtonId::Forum,
                                   ButtonId::Excel, ButtonId::Email, ButtonId::Close};
@@ -242,6 +257,7 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
         setTextColour(heading, kNavy, QPalette::WindowText);
         heading->setGeometry(du.rect(g.labelX, top, g.labelWidth + g.fieldWidth, kHeadingHeight - 1));
         top += kHeadingHeight;
+        std::vector<QWidget*> group;
         for (const FieldRow& row : designFieldRows()) {
             if (row.section != section.section) continue;
             const bool bold = isBoldField(row.field);
@@ -258,8 +274,11 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
             connect(field, &DesignField::accepted, this, &DesignWindow::fieldAccepted);
             connect(field, &DesignField::selected, this, &DesignWindow::fieldEvent);
             fields_[row.field] = field;
+            group.push_back(field);
             top += kRowHeight;
         }
+        // Tab passes over the read-only results; Up and Down reach every field of the section.
+        platform::moveWithArrows(group);
         top += 2;
     };
 
@@ -328,7 +347,11 @@ void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
     auto* drawing = new QLabel(page);
     drawing->setObjectName(QStringLiteral("drawing"));
     drawing->setAlignment(Qt::AlignCenter);
-    drawing->setAccessibleName(QStringLiteral("The parts of the VX Zenna antenna"));
+    platform::setPicture(
+        drawing, QStringLiteral("The parts of the VX Zenna antenna"),
+        QStringLiteral("A labelled drawing of the antenna from the top: the upper cylinder, the "
+                       "spacing, the tuning coil, the lower cylinder, the phasing coil and the "
+                       "source coil with the feed"));
     drawing->setGeometry(du.rect(254, 4, 262, 266));
     drawing->setPixmap(
         svgPixmap(QStringLiteral(":/vx_zenna.svg"), drawing->size(), drawing->devicePixelRatioF()));

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "base/Version.h"
+#include "platform/widgets/Accessible.h"
 #include "windows/AboutWindow.h"
 #include "windows/BandSweepWindow.h"
 #include "windows/DesignWindow.h"
@@ -47,13 +48,14 @@ const char* const kBiography =
     "program, which turn a frequency and a few sizes into a design you can build. He still builds and "
     "tests every new variant himself, and the results that users send in go back into the formulas.";
 
+// A screen reader reads the label's own text (as plain text), as a sighted user does.
 QLabel* textAt(QWidget* parent, const DialogUnits& du, const QRect& r, const QString& name) {
     auto* label = new QLabel(parent);
+    label->setObjectName(name);
     label->setGeometry(du.rect(r.x(), r.y(), r.width(), r.height()));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::RichText);
-    label->setAccessibleName(name);
     return label;
 }
 
@@ -97,22 +99,29 @@ void MainMenu::buildPage() {
 
     auto* banner = new PictureBox(QStringLiteral(":/banner.svg"), page);
     banner->setGeometry(du.rect(-18, 0, 545, 61));
-    banner->setAccessibleName(QStringLiteral("VX Antenna Designer"));
+    platform::setPicture(
+        banner, QStringLiteral("VX Antenna Designer"),
+        QStringLiteral("The program's banner: \"VX Antenna Designer, small antennas, worked out "
+                       "to the last turn of wire\" beside VX antennas against a blue sky"));
 
-    framedPicture(page, du, {5, 67, 107, 146}, {8, 69, 101, 142}, QStringLiteral(":/menu_garden.svg"),
-                  QStringLiteral("A VX antenna on a mast in the garden"));
-    welcome_ = textAt(page, du, {120, 67, 156, 163}, QStringLiteral("Welcome"));
-    information_ = textAt(page, du, {307, 67, 200, 31}, QStringLiteral("Information"));
+    framedPicture(
+        page, du, {5, 67, 107, 146}, {8, 69, 101, 142}, QStringLiteral(":/menu_garden.svg"),
+        QStringLiteral("A VX antenna on a mast in the garden"),
+        QStringLiteral("A picture of a built VX antenna on a guyed mast among the trees of a garden"));
+    welcome_ = textAt(page, du, {120, 67, 156, 163}, QStringLiteral("welcome"));
+    information_ = textAt(page, du, {307, 67, 200, 31}, QStringLiteral("information"));
     framedPicture(page, du, {305, 101, 204, 150}, {307, 103, 199, 146}, QStringLiteral(":/menu_rooftop.svg"),
-                  QStringLiteral("A VX antenna on the roof of a house"));
+                  QStringLiteral("A VX antenna on the roof of a house"),
+                  QStringLiteral("A picture of a VX antenna on a short mast above the roof of a house"));
     framedPicture(page, du, {39, 234, 73, 82}, {42, 236, 67, 78}, QStringLiteral(":/designer_portrait.svg"),
-                  QStringLiteral("The designer of the VX antenna"));
+                  QStringLiteral("The designer of the VX antenna"),
+                  QStringLiteral("A portrait of Dr. Marten Voss in jacket and tie, a VX antenna behind him"));
 
     caption_ = new QLabel(page);
+    caption_->setObjectName(QStringLiteral("caption"));
     caption_->setGeometry(du.rect(116, 235, 186, 10));
     caption_->setFont(namedFont(QStringLiteral("Arial"), 8, true));
-    caption_->setAccessibleName(QStringLiteral("Designer"));
-    biography_ = textAt(page, du, {116, 252, 374, 65}, QStringLiteral("Biography"));
+    biography_ = textAt(page, du, {116, 252, 374, 65}, QStringLiteral("biography"));
 
     // The window keeps its size: the page is laid out in fixed places.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

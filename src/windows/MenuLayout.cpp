@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <cmath>
 
+#include "platform/widgets/Accessible.h"
+
 namespace vx::windows {
 
 QFont namedFont(const QString& family, int pointSize, bool bold) {
@@ -48,13 +50,14 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 PictureBox* framedPicture(QWidget* parent, const DialogUnits& du, const QRect& frame, const QRect& picture,
-                          const QString& resource, const QString& accessibleName) {
+                          const QString& resource, const QString& accessibleName,
+                          const QString& description) {
     auto* box = new QFrame(parent);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->setGeometry(du.rect(frame.x(), frame.y(), frame.width(), frame.height()));
     auto* pic = new PictureBox(resource, parent);
     pic->setGeometry(du.rect(picture.x(), picture.y(), picture.width(), picture.height()));
-    pic->setAccessibleName(accessibleName);
+    platform::setPicture(pic, accessibleName, description);
     pic->setToolTip(accessibleName);
     return pic;
 }

@@ -44,8 +44,8 @@ private:
 };
 
 // A sunken frame with a picture inside: the frame and the picture placed separately, as the
-// windows give both.
+// windows give both. The picture is told to a screen reader by its name and description.
 PictureBox* framedPicture(QWidget* parent, const DialogUnits& du, const QRect& frame, const QRect& picture,
-                          const QString& resource, const QString& accessibleName);
+                          const QString& resource, const QString& accessibleName, const QString& description);
 
 }  // namespace vx::windows

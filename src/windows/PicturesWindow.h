@@ -1,10 +1,16 @@
 #pragma once
-// "Pictures of VX Antennas": eight drawings of built antennas and an invitation to send more.
+// "Pictures of VX Antennas": eight drawings of built antennas and an invitation to send more,
+// with the contact address as a link.
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
+
+namespace vx::platform {
+class LinkLabel;
+class ProgramLauncher;
+}  // namespace vx::platform
 
 namespace vx::windows {
 
@@ -18,10 +24,18 @@ public:
     explicit PicturesWindow(QWidget* parent = nullptr);
 
     QLabel* invitationText() const { return invitation_; }
+    platform::LinkLabel* contactLink() const { return contact_; }
     QPushButton* closeButton() const { return close_; }
 
+    // Who starts the mail program for the contact address (the desktop's unless changed).
+    void setProgramLauncher(platform::ProgramLauncher& launcher) { launcher_ = &launcher; }
+
 private:
+    void writeToContact(const QString& target);
+
+    platform::ProgramLauncher* launcher_;
     QLabel* invitation_ = nullptr;
+    platform::LinkLabel* contact_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

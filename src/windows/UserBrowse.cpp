@@ -1,5 +1,6 @@
 #include "windows/UserBrowse.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/widgets/Accessible.h"
 #include "shell/ProgramState.h"
 #include "windows/Dialogs.h"
 #include "windows/MenuLayout.h"
@@ -103,6 +106,9 @@ void UserBrowse::buildWindow() {
     list_->setAccessibleName(QStringLiteral("User"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->viewport()->installEventFilter(this);
+    // The open row's entry field follows its cell.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
 
     auto button = [&](const QString& text, int y) {
         auto* b = new QPushButton(text, this);
@@ -114,6 +120,17 @@ void UserBrowse::buildWindow() {
     delete_ = button(QStringLiteral("&Delete"), 36);
     change_ = button(QStringLiteral("&Change"), 52);
     close_ = button(QStringLiteral("Close"), 68);
+    // Each button tells its keys: its mnemonic and the list's key for the same command.
+    const auto keys = [](QPushButton* b, const QString& what, QList<QKeySequence> sequences) {
+        b->setToolTip(platform::tipWithKey(what, sequences.front()));
+        platform::setAccessibleKeys(b, sequences);
+    };
+    keys(insert_, QStringLiteral("Add a profile"),
+         {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::ALT | Qt::Key_I)});
+    keys(delete_, QStringLiteral("Delete the highlighted profile"),
+         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::ALT | Qt::Key_D)});
+    keys(change_, QStringLiteral("Change the highlighted profile"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_C)});
     for (QWidget* w : std::initializer_list<QWidget*>{list_, insert_, delete_, change_, close_}) w->raise();
     setTabOrder(list_, insert_);
     setTabOrder(insert_, delete_);
@@ -221,33 +238,71 @@ void UserBrowse::deleteRecord() {
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     if (askQuestion(this, kConfirmDeleteText, kConfirmDeleteCaption, Buttons::YesNo) != Answer::Yes) return;
-    if (Status removed = file_->remove(rows_[static_cast<std::size_t>(row)].id); !removed) fileError(removed);
+    const QString name = rows_[static_cast<std::size_t>(row)].user;
+    const Status removed = file_->remove(rows_[static_cast<std::size_t>(row)].id);
+    if (!removed) fileError(removed);
     reload(std::nullopt, row);
+    if (removed) announce(QStringLiteral("Deleted: %1").arg(name));
 }
 
 void UserBrowse::beginEdit(int row, bool isNew) {
     editRow_ = row;
     editNew_ = isNew;
     editOriginal_ = isNew ? QString() : rows_[static_cast<std::size_t>(row)].user;
-    editor_ = new QLineEdit(editOriginal_);
+    // A child of the window over the row's cell, not a widget of the cell: the accessibility bus
+    // sees only the cells of a list, and a screen reader must hear what is typed.
+    editor_ = new QLineEdit(editOriginal_, this);
+    editor_->setObjectName(QStringLiteral("userEditor"));
     editor_->setMaxLength(static_cast<int>(vx::shell::kUserWidth));
     editor_->setFrame(false);
-    editor_->setAccessibleName(QStringLiteral("User"));
+    editor_->setAutoFillBackground(true);
+    editor_->setAccessibleName(isNew ? QStringLiteral("User, new row")
+                                     : QStringLiteral("User, row %1: %2").arg(row + 1).arg(editOriginal_));
+    editor_->setAccessibleDescription(
+        QStringLiteral("Enter stores the row, Escape leaves it as it was, Up and Down store it and edit the "
+                       "row before or after"));
     editor_->installEventFilter(this);
     list_->setCurrentCell(row, 0);
-    list_->setCellWidget(row, 0, editor_);
+    list_->scrollToItem(list_->item(row, 0));
+    placeEditor();
+    editor_->show();
+    editor_->raise();
     editor_->selectAll();
     editor_->setFocus();
     updateEnabled();
 }
 
+void UserBrowse::placeEditor() {
+    if (!editor_ || editRow_ < 0 || list_->item(editRow_, 0) == nullptr) return;
+    QWidget* viewport = list_->viewport();
+    const QRect cell = list_->visualItemRect(list_->item(editRow_, 0)).intersected(viewport->rect());
+    editor_->setGeometry(QRect(viewport->mapTo(this, cell.topLeft()), cell.size()));
+    editor_->setVisible(!cell.isEmpty());
+}
+
 void UserBrowse::finishEdit() {
     if (!editor_) return;
-    editor_->removeEventFilter(this);
+    QLineEdit* editor = editor_;
+    editor->removeEventFilter(this);
     editor_ = nullptr;
-    list_->removeCellWidget(editRow_, 0);
     list_->setFocus();
+    editor->hide();
+    editor->deleteLater();  // it may be in the middle of its own key press
     updateEnabled();
+}
+
+void UserBrowse::announce(const QString& what) {
+    // The screen reader hears the row that now holds the highlight, and what became of the row.
+    list_->setAccessibleDescription(what);
+    const int row = list_->currentRow();
+    if (!QAccessible::isActive() || row < 0 || !list_->hasFocus()) return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list_);
+    if (table == nullptr || table->tableInterface() == nullptr) return;
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
+    if (cell == nullptr) return;
+    QAccessibleEvent focus(list_, QAccessible::Focus);
+    focus.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void UserBrowse::abandonEdit() {
@@ -292,6 +347,8 @@ bool UserBrowse::storeRow(Move move) {
         const auto found =
             std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
         listed = found != rows_.end();
+        announce(listed ? QStringLiteral("Stored: %1").arg(text)
+                        : QStringLiteral("Stored without a name: the profile is no longer listed"));
         position =
             listed ? static_cast<int>(found - rows_.begin()) : std::min(row, static_cast<int>(rows_.size()));
     }

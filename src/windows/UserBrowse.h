@@ -36,7 +36,8 @@ public:
     QPushButton* changeButton() const { return change_; }
     QPushButton* closeButton() const { return close_; }
     QMenu* contextMenu() const { return menu_; }
-    // The in-place entry field while a row is open for editing, else null.
+    // The in-place entry field while a row is open for editing, else null: a child of the window
+    // over the row's cell, named for the row.
     QLineEdit* editor() const { return editor_; }
     bool editing() const { return editor_ != nullptr; }
 
@@ -65,6 +66,8 @@ private:
     bool storeRow(Move move);
     void abandonEdit();
     void finishEdit();
+    void placeEditor();
+    void announce(const QString& what);
     bool editKey(QKeyEvent* key);
     void fileError(const Status& error);
     void reportSameNames();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
 #include "windows/AboutWindow.h"
 #include "windows/MenuLayout.h"
@@ -27,6 +28,7 @@ TEST_F(AboutTest, WindowAsDescribed) {
     EXPECT_FALSE(w.secondText()->text().isEmpty());
     EXPECT_EQ(w.closeButton()->text(), "Close and return...");
     EXPECT_EQ(w.closeButton()->geometry(), du.rect(92, 76, 91, 14));
+    vx::testing::expectEveryTextAndPictureTold(&w);  // both blocks, read as they are shown
 }
 
 TEST_F(AboutTest, ButtonAndCloseBoxBothReturn) {

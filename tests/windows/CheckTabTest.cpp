@@ -54,9 +54,27 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    // What a screen reader reads as the value of the field of that name.
+    // The cell of the coil table that a screen reader describes by that name.
+    static QAccessibleInterface* findCell(QAccessibleInterface* at, const QString& name) {
+        if (at == nullptr) return nullptr;
+        const QString description = at->text(QAccessible::Description);
+        if (at->role() == QAccessible::Cell && (description == name || description.startsWith(name + ". ")))
+            return at;
+        for (int i = 0; i < at->childCount(); ++i) {
+            if (QAccessibleInterface* found = findCell(at->child(i), name)) return found;
+        }
+        return nullptr;
+    }
+    QAccessibleInterface* cell(const QString& name) {
+        QAccessibleInterface* found = findCell(QAccessible::queryAccessibleInterface(&window()), name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    // What a screen reader reads as the value of the field or the table's cell of that name.
     QString value(const QString& name) {
-        QAccessibleInterface* found = accessible(name, QAccessible::EditableText);
+        QAccessibleInterface* found =
+            find(QAccessible::queryAccessibleInterface(&window()), name, QAccessible::EditableText);
+        if (found == nullptr) found = cell(name);
         return found ? found->text(QAccessible::Value) : QString();
     }
     void press(const QString& name) {
@@ -91,11 +109,35 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
             << line << " in " << description.toStdString();
     }
 
-    // The coil check, each figure by its coil and its row's label.
+    // The coil check is a table: the coils head the columns, the figures' names the rows, and
+    // each figure is read by its coil and its row's label.
+    QAccessibleInterface* table = accessible("Coil Check", QAccessible::Table);
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface* grid = table->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->columnDescription(1), "Tuning Coil");
+    EXPECT_EQ(grid->columnDescription(2), "Source Coil");
+    int row = 1;
     for (const char* label : {"Wheeler's inductance in uH", "Accurate inductance in uH", "Difference in %",
                               "Turns for the inductance, accurate", "Self-capacitance in pFd (estimate)",
                               "Self-resonance in MHz (estimate)", "Warnings"}) {
-        EXPECT_NE(accessible(QString::fromUtf8(label), QAccessible::StaticText), nullptr);
+        SCOPED_TRACE(label);
+        EXPECT_EQ(grid->rowDescription(row), QString::fromUtf8(label));
+        QAccessibleInterface* figure = grid->cellAt(row, 1);
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->tableCellInterface(), nullptr);
+        EXPECT_EQ(figure->tableCellInterface()->rowIndex(), row);
+        EXPECT_EQ(figure->tableCellInterface()->columnIndex(), 1);
+        ASSERT_EQ(figure->tableCellInterface()->rowHeaderCells().size(), 1);
+        EXPECT_EQ(figure->tableCellInterface()->rowHeaderCells().front()->text(QAccessible::Name),
+                  QString::fromUtf8(label));
+        EXPECT_EQ(figure->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
+                  "Tuning Coil");
+        EXPECT_EQ(figure->parent()->object(), table->object());
+        EXPECT_EQ(table->child(table->indexOfChild(figure))->object(), figure->object());
+        ++row;
     }
     EXPECT_EQ(value("Tuning coil: Wheeler's inductance in uH"), "24.6890");
     EXPECT_EQ(value("Tuning coil: Accurate inductance in uH"), "24.0975");
@@ -105,9 +147,7 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     EXPECT_EQ(value("Tuning coil: Warnings"), "");
     EXPECT_EQ(value("Source coil: Wheeler's inductance in uH"), "1.6472");
     EXPECT_EQ(value("Source coil: Warnings"), "short coil");
-    EXPECT_TRUE(accessible("Source coil: Warnings", QAccessible::EditableText)
-                    ->text(QAccessible::Description)
-                    .contains("Wheeler"));
+    EXPECT_TRUE(cell("Source coil: Warnings")->text(QAccessible::Description).contains("Wheeler"));
 
     // The builder's 28.5 turns: the factor that gives them, then into ?FAC.
     QAccessibleInterface* turns = accessible("Enter the Turns that worked:", QAccessible::EditableText);

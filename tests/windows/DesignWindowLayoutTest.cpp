@@ -1,10 +1,12 @@
 // What the design window shows: captions, labels, fonts, tips, and the keyboard's way through it.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "DesignWindowTestSupport.h"
+#include "support/AccessibleTexts.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
 
@@ -149,22 +151,28 @@ TEST_F(DesignWindowLayoutTest, EditableFieldsAndTheirLabelsAreBold) {
 
 TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
     auto& w = open(UnitSystem::Imperial);
+    // key: what a screen reader is told presses the button, and what the first line of its tip
+    // names; ?BUTTON9 presses the forum's F8.
     struct Case {
         ButtonId id;
         const char* control;
         const char* caption;
+        const char* key;
+        const char* tipLine;
     };
     const Case cases[] = {
-        {ButtonId::Select, "?BUTTON10", "Select Antenna"},
-        {ButtonId::Recalc, "?RECALCBUTTON", "Click on this button to recalculate after making changes"},
-        {ButtonId::Save, "?OKBUTTON", "SAVE"},
-        {ButtonId::Print, "?BUTTON7", "Print/View"},
-        {ButtonId::Mail, "?BUTTON8", "email Report"},
-        {ButtonId::Forum, "?FORUMBUTTON", "VX Forum"},
-        {ButtonId::Excel, "?EXCELBUTTON", "Open Excel"},
-        {ButtonId::Email, "?EMAILBUTTON", "Email Results"},
-        {ButtonId::Close, "?CANCELBUTTON", "Close"},
-        {ButtonId::HelpForum, "?BUTTON9", "Click to log onto the VX Forum"},
+        {ButtonId::Select, "?BUTTON10", "Select Antenna", "", ""},
+        {ButtonId::Recalc, "?RECALCBUTTON", "Click on this button to recalculate after making changes", "F3",
+         "Recalculate (F3)"},
+        {ButtonId::Save, "?OKBUTTON", "SAVE", "F2", "Save (F2)"},
+        {ButtonId::Print, "?BUTTON7", "Print/View", "", "You MUST save first to print"},
+        {ButtonId::Mail, "?BUTTON8", "email Report", "",
+         "Uses Outlook for email. Other mailers may not work."},
+        {ButtonId::Forum, "?FORUMBUTTON", "VX Forum", "F8", "VX Forum (F8)"},
+        {ButtonId::Excel, "?EXCELBUTTON", "Open Excel", "", ""},
+        {ButtonId::Email, "?EMAILBUTTON", "Email Results", "", ""},
+        {ButtonId::Close, "?CANCELBUTTON", "Close", "", ""},
+        {ButtonId::HelpForum, "?BUTTON9", "Click to log onto the VX Forum", "F8", "VX Forum (F8)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -177,6 +185,17 @@ TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
         EXPECT_EQ(b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(0, 0, 128),
                   c.id != ButtonId::Close);
         EXPECT_FALSE(b->autoDefault());
+        EXPECT_EQ(b->toolTip().section('\n', 0, 0), c.tipLine);
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.caption);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        const QStringList keys =
+            accessible->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(keys.join(';'), c.key);
+        EXPECT_EQ(accessible->text(QAccessible::Accelerator), c.key);
     }
     EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Recalc), Qt::Key_F3);
     EXPECT_EQ(vx::windows::shortcutKey(ButtonId::Save), Qt::Key_F2);
@@ -190,13 +209,16 @@ TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
     EXPECT_EQ(edit(Field::DPS)->toolTip().count('\n'), 5);
     EXPECT_EQ(
         w.button(ButtonId::Save)->toolTip(),
-        "Saves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter in inches\n"
+        "Save (F2)\nSaves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter "
+        "in inches\n"
         "6 = diameter to length ratio\nAn 'M' first letter denotes Metric calculations.");
     EXPECT_TRUE(
         w.button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
 }
 
-TEST_F(DesignWindowLayoutTest, TabOrderFollowsTheScreen) {
+// Tab goes over the entries and the buttons in the order the screen shows them, column by column,
+// and round again; the read-only results are left to the arrow keys of their section.
+TEST_F(DesignWindowLayoutTest, TabGoesOverEntriesAndButtonsInScreenOrder) {
     auto& w = open(UnitSystem::Imperial);
     QStringList expected = {"?BUTTON10",    "?OKBUTTON",    "?BUTTON7",     "?BUTTON8",
                             "?FORUMBUTTON", "?EXCELBUTTON", "?EMAILBUTTON", "?CANCELBUTTON"};
@@ -204,17 +226,76 @@ TEST_F(DesignWindowLayoutTest, TabOrderFollowsTheScreen) {
         if (row.section == vx::windows::Section::PhasingCoil && !expected.contains("?RECALCBUTTON")) {
             expected << "?RECALCBUTTON";
         }
-        expected << QStringLiteral("?") + QString::fromUtf8(vx::fieldDef(row.field).key);
+        if (vx::windows::isTypedField(row.field))
+            expected << QStringLiteral("?") + QString::fromUtf8(vx::fieldDef(row.field).key);
     }
-    expected << "?BUTTON9";
-    QStringList chain;
-    QWidget* start = w.button(ButtonId::Select);
-    QWidget* current = start;
-    do {
-        if (current->objectName().startsWith('?')) chain << current->objectName();
-        current = current->nextInFocusChain();
-    } while (current != start && chain.size() < 100);
-    EXPECT_EQ(chain, expected);
+    ASSERT_EQ(expected.size(), 8 + 12 + 1);
+    ASSERT_EQ(QApplication::focusWidget(), edit(Field::F));  // the window opens on the first entry
+    // From the first entry round to it again, then backwards.
+    const auto walk = [&](Qt::Key key) {
+        QStringList stops;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* now = QApplication::focusWidget();
+            stops << (now ? now->objectName() : QStringLiteral("(none)"));
+            if (now == edit(Field::F)) break;
+        }
+        return stops;
+    };
+    const qsizetype start = expected.indexOf("?F");
+    const QStringList forwards = expected.mid(start + 1) + expected.mid(0, start + 1);
+    EXPECT_EQ(walk(Qt::Key_Tab), forwards);
+    QStringList backwards(forwards.rbegin() + 1, forwards.rend());
+    backwards << "?F";
+    EXPECT_EQ(walk(Qt::Key_Backtab), backwards);
+    EXPECT_EQ(w.tabs()->tabBar()->focusPolicy(), Qt::NoFocus);
+}
+
+// Up and Down go through every field of a section, the read-only ones too, and stop at its ends.
+TEST_F(DesignWindowLayoutTest, ArrowsReachTheReadOnlyResultsOfTheirSection) {
+    open(UnitSystem::Imperial);
+    enterFirstExample();
+    edit(Field::WD)->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        stops << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(stops, QStringList({"?SP", "?CCD", "?TPI", "?EWC", "?ECC", "?FAC", "?CI", "?NT", "?CL", "?LW",
+                                  "?LW", "?LW"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), edit(Field::CL));
+    for (Field f : {Field::CL, Field::NT, Field::TL}) {
+        SCOPED_TRACE(vx::fieldDef(f).key);
+        EXPECT_EQ(edit(f)->focusPolicy(), Qt::ClickFocus);
+        EXPECT_TRUE(edit(f)->isReadOnly());
+    }
+    // The first field of the next section is not reached from the last of this one.
+    edit(Field::DBL)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit(Field::DBL), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), edit(Field::DBL));
+}
+
+// On every page of both windows, each text is told as it is shown and the logo and the drawings
+// as images with a description; each field by its label.
+TEST_F(DesignWindowLayoutTest, EveryTextAndPictureIsToldToAScreenReader) {
+    for (UnitSystem units : {UnitSystem::Imperial, UnitSystem::Metric}) {
+        auto& w = open(units);
+        enterFirstExample();
+        for (int page = 0; page < w.tabs()->count(); ++page) {
+            SCOPED_TRACE(w.tabs()->tabText(page).toStdString());
+            w.tabs()->setCurrentIndex(page);
+            settle();
+            vx::testing::expectEveryTextAndPictureTold(&w);
+        }
+        for (const auto& row : vx::windows::designFieldRows()) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(edit(row.field));
+            EXPECT_EQ(told->text(QAccessible::Name), vx::windows::fieldLabel(row, units));
+            EXPECT_EQ(told->state().readOnly, !vx::windows::isTypedField(row.field));
+        }
+        QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(label("logo"));
+        EXPECT_EQ(logo->text(QAccessible::Name), "VX logo");
+    }
 }
 
 TEST_F(DesignWindowLayoutTest, HelpTabHoldsTheDrawingTheTextAndTheNotes) {

@@ -116,7 +116,7 @@ TEST_F(DesignWindowTest, CapacitanceFactorOutsideOneToNinetyNineIsRefused) {
         const char* shownAfter;
     };
     const Case cases[] = {
-        {"0.5", false, "0.50"}, {"150", false, "150.00"}, {"1", true, "1.00"}, {"99", true, "99.00"}};
+        {"0.5", false, "0.5"}, {"150", false, "150"}, {"1", true, "1.00"}, {"99", true, "99.00"}};
     open(UnitSystem::Imperial);
     enterFirstExample();
     for (const Case& c : cases) {

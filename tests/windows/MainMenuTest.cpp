@@ -1,4 +1,5 @@
 // The main menu: its captions, its page, and each item running its window and returning.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "shell/Settings.h"
 #include "shell/Startup.h"
 #include "shell/UserFile.h"
+#include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
@@ -98,6 +100,22 @@ TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {
     const auto pictures = menu.findChildren<vx::windows::PictureBox*>();
     EXPECT_EQ(pictures.size(), 4);  // banner, two photographs, portrait
     for (auto* p : pictures) EXPECT_TRUE(p->isValid()) << p->resource().toStdString();
+}
+
+// A screen reader hears the texts themselves, not only what they are called, and each picture
+// by a name and a short description.
+TEST_F(MainMenuTest, EveryTextAndPictureIsToldToAScreenReader) {
+    MainMenu menu;
+    vx::testing::expectEveryTextAndPictureTold(&menu);
+    QAccessibleInterface* welcome = QAccessible::queryAccessibleInterface(menu.welcomeText());
+    EXPECT_EQ(welcome->role(), QAccessible::StaticText);
+    EXPECT_TRUE(welcome->text(QAccessible::Name).startsWith("Welcome to the VX antenna"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(menu.biographyText())
+                    ->text(QAccessible::Name)
+                    .contains("radio amateur since his school days"));
+    for (auto* picture : menu.findChildren<vx::windows::PictureBox*>()) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
+    }
 }
 
 TEST_F(MainMenuTest, EachItemRunsItsWindowAndTheMenuCarriesOn) {

@@ -1,12 +1,16 @@
 // The pictures window: eight drawings, the invitation with the contact address, one way out.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/widgets/Accessible.h"
 #include "shell/Settings.h"
+#include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
+#include "support/RecordingLauncher.h"
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
 
@@ -43,8 +47,66 @@ TEST_F(PicturesTest, InvitationNamesTheContactAddressSetting) {
     setEnv(std::string(vx::shell::settingInfo(vx::shell::Setting::ContactAddress).environment),
            "pics@example.org");
     PicturesWindow w;
-    EXPECT_TRUE(w.invitationText()->text().contains("pics@example.org"));
     EXPECT_TRUE(w.invitationText()->text().contains("speak for themselves"));
+    ASSERT_NE(w.contactLink(), nullptr);
+    EXPECT_EQ(w.contactLink()->linkText(), "pics@example.org");
+    EXPECT_EQ(w.contactLink()->target(), "mailto:pics@example.org");
+}
+
+// The address is a link: a screen reader meets it as one, Tab reaches it, Enter or Space or the
+// link's own action hand it to the desktop, which opens the mail program on it.
+TEST_F(PicturesTest, ContactAddressIsALinkActivatedFromTheKeyboard) {
+    setEnv(std::string(vx::shell::settingInfo(vx::shell::Setting::ContactAddress).environment),
+           "pics@example.org");
+    vx::testing::RecordingLauncher launcher;
+    PicturesWindow w;
+    w.setProgramLauncher(launcher);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(w.contactLink());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "pics@example.org");
+    EXPECT_EQ(link->text(QAccessible::Description), "Writes an e-mail to pics@example.org");
+    EXPECT_TRUE(link->state().focusable);
+
+    // Tab from the "Close" button goes to the link and back.
+    ASSERT_EQ(QApplication::focusWidget(), w.closeButton());
+    QTest::keyClick(w.closeButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.contactLink());
+    QTest::keyClick(w.contactLink(), Qt::Key_Return);
+    QTest::keyClick(w.contactLink(), Qt::Key_Space);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(launcher.calls.size(), 3u);
+    for (const auto& call : launcher.calls) {
+        EXPECT_EQ(call.program, vx::shell::setting(vx::shell::Setting::Browser));
+        EXPECT_EQ(call.arguments, std::vector<std::string>{"mailto:pics@example.org"});
+    }
+
+    // A desktop that does not take it is told.
+    launcher.result = vx::testing::RecordingLauncher::notFound();
+    dialogs().answer(vx::windows::Answer::Ok);
+    QTest::keyClick(w.contactLink(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs().prompts().size(), 1u);
+    EXPECT_TRUE(dialogs().prompts().front().text.contains("mailto:pics@example.org"));
+}
+
+// Every picture is told as an image with a name and a short description, and every text as it
+// is shown.
+TEST_F(PicturesTest, PicturesAreImagesWithNameAndDescription) {
+    PicturesWindow w;
+    vx::testing::expectEveryTextAndPictureTold(&w);
+    for (auto* picture : w.findChildren<vx::windows::PictureBox*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Graphic);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        EXPECT_GT(accessible->text(QAccessible::Description).size(),
+                  accessible->text(QAccessible::Name).size() / 2);
+    }
 }
 
 TEST_F(PicturesTest, CloseButtonReturns) {

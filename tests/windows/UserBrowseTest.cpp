@@ -1,4 +1,5 @@
 // The designer profile browse on a real user file in the test's working folder.
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/widgets/Accessible.h"
 #include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "support/Designers.h"
@@ -379,6 +381,82 @@ TEST_F(UserBrowseTest, KeysDoWhatTheButtonsDo) {
     ASSERT_EQ(dialogs().prompts().size(), 1u);
     EXPECT_EQ(dialogs().prompts()[0].caption, "Confirm Delete");
     EXPECT_EQ(listed(), QStringList({"Anna"}));
+}
+
+// What a screen reader meets while profiles are typed in: the open row's entry field, a text of
+// the window named for its row (the bus sees no widget inside a list's cell), and after Enter or
+// Delete what became of the row, on the list. (That the highlighted row is announced is seen on
+// the accessibility bus itself, by the accessibility test.)
+TEST_F(UserBrowseTest, TheEditorAndWhatWasStoredAreToldToAScreenReader) {
+    storeFirst({"Anna", "Carl"});
+    auto& w = open();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+
+    // Ctrl+Enter: the field is a text of the window named for the row.
+    highlight("Carl");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(w.editing());
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(w.editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_EQ(editor->text(QAccessible::Name), "User, row 2: Carl");
+    EXPECT_EQ(editor->parent()->object(), &w);
+    EXPECT_GE(window->indexOfChild(editor), 0);
+    EXPECT_TRUE(editor->state().focused);
+    // Over the row's cell.
+    const QRect cell = w.list()->visualItemRect(w.list()->item(1, 0));
+    EXPECT_EQ(w.editor()->geometry().topLeft(), w.list()->viewport()->mapTo(&w, cell.topLeft()));
+    type("Bob");
+    ASSERT_NE(editor->textInterface(), nullptr);
+    EXPECT_EQ(editor->textInterface()->text(0, editor->textInterface()->characterCount()), "Bob");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(w.list()->accessibleDescription(), "Stored: Bob");
+    EXPECT_EQ(listed().at(w.list()->currentRow()), "Bob");
+
+    // Insert: a new row, then the row stored in its place in the order.
+    key(Qt::Key_Insert);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.editor())->text(QAccessible::Name), "User, new row");
+    type("Aaron");
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.list()->accessibleDescription(), "Stored: Aaron");
+    EXPECT_EQ(listed().at(w.list()->currentRow()), "Aaron");
+
+    // Delete: the row that takes the highlight.
+    highlight("Anna");
+    dialogs().answer(Answer::Yes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(listed(), QStringList({"Aaron", "Bob"}));
+    EXPECT_EQ(w.list()->accessibleDescription(), "Deleted: Anna");
+    EXPECT_EQ(listed().at(w.list()->currentRow()), "Bob");
+
+    // The list is a table to a screen reader.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.list())->role(), QAccessible::Table);
+}
+
+// The buttons name their keys in their tips and tell them to a screen reader.
+TEST_F(UserBrowseTest, ButtonsTellTheirKeys) {
+    auto& w = open();
+    struct Case {
+        QPushButton* button;
+        const char* tip;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {w.insertButton(), "Add a profile (Ins)", "Ins;Alt+I"},
+        {w.deleteButton(), "Delete the highlighted profile (Del)", "Del;Alt+D"},
+        {w.changeButton(), "Change the highlighted profile (Ctrl+Return)", "Ctrl+Return;Alt+C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        EXPECT_EQ(c.button->toolTip(), c.tip);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(told->actionInterface(), nullptr);
+        EXPECT_EQ(told->actionInterface()
+                      ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                      .join(';'),
+                  c.keys);
+    }
 }
 
 TEST_F(UserBrowseTest, WindowKeysDoNothingWhileARowIsOpen) {

@@ -11,14 +11,17 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 #include "platform/page/PageLayout.h"
 #include "platform/page/PagePainter.h"
 #include "platform/page/PdfExport.h"
+#include "platform/widgets/Accessible.h"
 
 namespace vx::platform {
 
@@ -75,6 +78,7 @@ PagePreview::PagePreview(std::vector<Page> pages, const QString& title, QWidget*
             bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
         leave->setObjectName(QStringLiteral("closeAction"));
         connect(leave, &QAction::triggered, this, &QDialog::reject);
+        setUpKeys(bar);
     }
     // Start at "Page Width" through the dialog's own action, so its toolbar shows it too.
     if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction"))) {
@@ -82,6 +86,63 @@ PagePreview::PagePreview(std::vector<Page> pages, const QString& title, QWidget*
     } else if (preview_ != nullptr) {
         preview_->fitToWidth();
     }
+}
+
+void PagePreview::setUpKeys(QToolBar* bar) {
+    // The usual keys of a viewer, each named in its button's tip and told to a screen reader. The
+    // dialog's own actions are known by their text (the program carries no translation of Qt's).
+    // Its zoom acts on a click of the button rather than on the action: those keys click it.
+    struct Key {
+        const char* text;
+        const char* name;
+        QList<QKeySequence> keys;
+        bool clicksTheButton;
+    };
+    const Key keys[] = {
+        {"Print", "printAction", {QKeySequence(QKeySequence::Print)}, false},
+        {"Save as PDF", "savePdfAction", {QKeySequence(QKeySequence::Save)}, false},
+        {"Previous page", "prevPageAction", {QKeySequence(Qt::Key_PageUp)}, false},
+        {"Next page", "nextPageAction", {QKeySequence(Qt::Key_PageDown)}, false},
+        {"First page", "firstPageAction", {QKeySequence(Qt::CTRL | Qt::Key_Home)}, false},
+        {"Last page", "lastPageAction", {QKeySequence(Qt::CTRL | Qt::Key_End)}, false},
+        // Ctrl+= too, where + needs the shift key.
+        {"Zoom in",
+         "zoomInAction",
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         true},
+        {"Zoom out", "zoomOutAction", {QKeySequence(QKeySequence::ZoomOut)}, true},
+        {"Close", "closeAction", {QKeySequence(Qt::Key_Escape)}, false},
+    };
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        for (const Key& key : keys) {
+            if (action->text() != QLatin1String(key.text)) continue;
+            if (action->objectName().isEmpty()) action->setObjectName(QLatin1String(key.name));
+            action->setToolTip(tipWithKey(action->iconText(), key.keys.front()));
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (key.clicksTheButton && button != nullptr) {
+                for (const QKeySequence& sequence : key.keys) {
+                    auto* shortcut = new QShortcut(sequence, this);
+                    connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+                }
+            } else {
+                action->setShortcuts(key.keys);
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            if (button != nullptr) setAccessibleKeys(button, key.keys);
+        }
+    }
+    // Every control of the tool bar takes the focus from Tab, in the order it shows them, and
+    // the page view after them.
+    QWidget* previous = nullptr;
+    for (QAction* action : bar->actions()) {
+        QWidget* widget = bar->widgetForAction(action);
+        if (widget == nullptr || action->isSeparator()) continue;
+        if (auto* button = qobject_cast<QToolButton*>(widget)) button->setFocusPolicy(Qt::StrongFocus);
+        if (previous != nullptr) setTabOrder(previous, widget);
+        previous = widget;
+    }
+    if (previous != nullptr && preview_ != nullptr) setTabOrder(previous, preview_);
 }
 
 void PagePreview::printPages(QPrinter* printer) {

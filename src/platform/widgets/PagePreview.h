@@ -1,6 +1,7 @@
 #pragma once
 // The report previewer: shows the pages at "Page Width", pages through them, zooms, prints
-// all or some of them, saves them as a PDF.
+// all or some of them, saves them as a PDF. Every tool button takes the focus and has the usual
+// key: Ctrl+P print, Ctrl+S save as PDF, Page Up and Page Down, Ctrl++ and Ctrl+- zoom, Escape.
 
 #include <QPrintPreviewDialog>
 #include <functional>
@@ -12,6 +13,7 @@
 class QAction;
 class QPrinter;
 class QPrintPreviewWidget;
+class QToolBar;
 
 namespace vx::platform {
 
@@ -41,6 +43,8 @@ public slots:
     bool saveAsPdf();
 
 private:
+    void setUpKeys(QToolBar* bar);
+
     std::vector<Page> pages_;
     PreviewPrompts prompts_;
     QPrintPreviewWidget* preview_ = nullptr;

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/widgets/Accessible.h"
 #include "platform/widgets/PagePreview.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -154,6 +159,104 @@ TEST_F(PagePreviewTest, SavesAsPdfWhereTheUserSays) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("x.pdf"))) << errors[0].toStdString();
     EXPECT_FALSE(std::filesystem::exists(file("missing folder/x.pdf").toStdString()));
+}
+
+// The previewer from the keyboard alone: the usual keys, each named in its button's tip and told
+// to a screen reader, and Tab going over every control of the tool bar.
+TEST_F(PagePreviewTest, EveryToolButtonTakesTheFocusAndHasTheUsualKey) {
+    int saved = 0;
+    PreviewPrompts prompts{[&](QWidget*) -> std::optional<QString> {
+                               ++saved;
+                               return std::nullopt;
+                           },
+                           [](QWidget*, const QString&) {}};
+    PagePreview dialog(pagesFor({"Alice", "bob", "Carol"}), QStringLiteral("Print from queue"), nullptr,
+                       prompts);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    struct Case {
+        const char* action;
+        QKeySequence key;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"printAction", QKeySequence(QKeySequence::Print), "Print (Ctrl+P)"},
+        {"savePdfAction", QKeySequence(QKeySequence::Save), "Save as PDF (Ctrl+S)"},
+        {"prevPageAction", QKeySequence(Qt::Key_PageUp), "Previous page (PgUp)"},
+        {"nextPageAction", QKeySequence(Qt::Key_PageDown), "Next page (PgDown)"},
+        {"zoomInAction", QKeySequence(Qt::CTRL | Qt::Key_Plus), "Zoom in (Ctrl++)"},
+        {"zoomOutAction", QKeySequence(Qt::CTRL | Qt::Key_Minus), "Zoom out (Ctrl+-)"},
+        {"closeAction", QKeySequence(Qt::Key_Escape), "Close (Esc)"},
+    };
+    auto* bar = dialog.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* a = action(dialog, c.action);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->toolTip(), c.tip);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(told->actionInterface(), nullptr);
+        EXPECT_EQ(
+            told->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).value(0),
+            c.key.toString(QKeySequence::NativeText));
+    }
+
+    // The keys, pressed where the focus is.
+    QPrintPreviewWidget* preview = dialog.previewWidget();
+    const auto press = [&](QKeySequence key) {
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, key);
+        QCoreApplication::processEvents();
+    };
+    preview->setFocus();
+    press(QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(preview->currentPage(), 2);
+    press(QKeySequence(Qt::Key_PageDown));
+    press(QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(preview->currentPage(), 3);
+    press(QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(preview->currentPage(), 2);
+    const qreal fitted = preview->zoomFactor();
+    press(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_GT(preview->zoomFactor(), fitted);
+    press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    EXPECT_LT(preview->zoomFactor(), fitted);
+    const qreal smaller = preview->zoomFactor();
+    press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    EXPECT_GT(preview->zoomFactor(), smaller);
+    press(QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(saved, 1);
+
+    // Tab goes from the page view over every control of the tool bar and back to the view.
+    QList<QWidget*> controls;
+    for (QAction* a : bar->actions()) {
+        QWidget* w = bar->widgetForAction(a);
+        if (w != nullptr && !a->isSeparator() && w->isVisible()) controls << w;
+    }
+    const auto where = [&](QWidget* focus) -> qsizetype {
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            if (focus == controls[i] || controls[i]->isAncestorOf(focus)) return i;
+        }
+        return preview->isAncestorOf(focus) || focus == preview ? -1 : -2;
+    };
+    controls.back()->setFocus(Qt::TabFocusReason);
+    QList<qsizetype> stops;
+    for (int i = 0; i < controls.size() + 1; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << where(QApplication::focusWidget());
+    }
+    QList<qsizetype> expected{-1};
+    for (qsizetype i = 0; i < controls.size(); ++i) expected << i;
+    EXPECT_EQ(stops, expected);
+    // Space presses the focused button: here "Close".
+    bar->widgetForAction(action(dialog, "closeAction"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000));
 }
 
 }  // namespace
