@@ -364,6 +364,20 @@ void DesignWindow::setUpShortcuts() {
         const ButtonId id = s.button;
         connect(shortcut, &QShortcut::activated, this, [this, id] { buttonPressed(id); });
     }
+    // The pages change from anywhere in the window, the heading's button too, as the tab bar
+    // takes no focus.
+    const auto turn = [this](QKeySequence key, int step) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = tabs_->count();
+            tabs_->setCurrentIndex((tabs_->currentIndex() + step + count) % count);
+        });
+    };
+    turn(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    turn(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    turn(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    turn(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 }
 
 // ---------------------------------------------------------------------------------------------

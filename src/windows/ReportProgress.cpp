@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -60,6 +61,8 @@ bool ReportProgress::run() {
     // and the Cancel button keep working while nothing else takes input.
     QWidget* caller = parentWidget() ? parentWidget()->window() : nullptr;
     const bool callerEnabled = caller && caller->isEnabled();
+    // Switched off, the caller's window loses its focus; the keyboard comes back where it was.
+    const QPointer<QWidget> callerFocus = caller ? caller->focusWidget() : nullptr;
     if (callerEnabled) caller->setEnabled(false);
     setEnabled(true);
     show();
@@ -74,6 +77,7 @@ bool ReportProgress::run() {
     running_ = false;
     hide();
     if (callerEnabled) caller->setEnabled(true);
+    if (callerFocus) callerFocus->setFocus(Qt::OtherFocusReason);
     return !cancelled_ && report_.finished();
 }
 

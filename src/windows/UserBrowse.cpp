@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -106,6 +107,7 @@ void UserBrowse::buildWindow() {
     list_->setAccessibleName(QStringLiteral("User"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
     // The open row's entry field follows its cell.
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
@@ -292,10 +294,17 @@ void UserBrowse::finishEdit() {
 }
 
 void UserBrowse::announce(const QString& what) {
-    // The screen reader hears the row that now holds the highlight, and what became of the row.
+    // The screen reader hears the row that now holds the highlight, and what became of the row;
+    // after a question the list hears it once it has the focus back.
     list_->setAccessibleDescription(what);
+    announcing_ = true;
+    if (list_->hasFocus()) announceCurrentRow();
+}
+
+void UserBrowse::announceCurrentRow() {
+    announcing_ = false;
     const int row = list_->currentRow();
-    if (!QAccessible::isActive() || row < 0 || !list_->hasFocus()) return;
+    if (!QAccessible::isActive() || row < 0) return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list_);
     if (table == nullptr || table->tableInterface() == nullptr) return;
     QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
@@ -406,6 +415,12 @@ bool UserBrowse::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         if (event->type() == QEvent::KeyPress) return editKey(static_cast<QKeyEvent*>(event));
+    }
+    if (watched == list_ && event->type() == QEvent::FocusIn && announcing_) {
+        // After the list's own word on taking the focus.
+        QTimer::singleShot(0, this, [this] {
+            if (announcing_ && list_->hasFocus()) announceCurrentRow();
+        });
     }
     if (editor_ && watched == list_->viewport()) {
         // One row at a time: clicks elsewhere in the list keep the open row.

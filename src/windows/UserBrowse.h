@@ -68,6 +68,7 @@ private:
     void finishEdit();
     void placeEditor();
     void announce(const QString& what);
+    void announceCurrentRow();
     bool editKey(QKeyEvent* key);
     void fileError(const Status& error);
     void reportSameNames();
@@ -91,6 +92,7 @@ private:
     int editRow_ = -1;
     bool editNew_ = false;
     QString editOriginal_;
+    bool announcing_ = false;  // the highlighted row is still to be told
 };
 
 }  // namespace vx::windows

@@ -251,6 +251,33 @@ TEST_F(DesignWindowLayoutTest, TabGoesOverEntriesAndButtonsInScreenOrder) {
     EXPECT_EQ(w.tabs()->tabBar()->focusPolicy(), Qt::NoFocus);
 }
 
+// The tab bar takes no focus: Ctrl+Tab and Ctrl+Page Down, Ctrl+Shift+Tab and Ctrl+Page Up turn
+// the pages from anywhere in the window.
+TEST_F(DesignWindowLayoutTest, CtrlTabTurnsThePagesFromAnywhere) {
+    auto& w = open(UnitSystem::Imperial);
+    struct Case {
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Case cases[] = {
+        {w.button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 1},
+        {edit(Field::F), Qt::Key_Tab, Qt::ControlModifier, 2},  // a field of a hidden page: the window's
+        {w.button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 0},
+        {w.button(ButtonId::Select), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {w.button(ButtonId::Select), Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {w.button(ButtonId::Select), Qt::Key_PageDown, Qt::ControlModifier, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        QWidget* target = c.from->isVisible() ? c.from : QApplication::focusWidget();
+        QTest::keyClick(target, c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(w.tabs()->currentIndex(), c.page);
+    }
+}
+
 // Up and Down go through every field of a section, the read-only ones too, and stop at its ends.
 TEST_F(DesignWindowLayoutTest, ArrowsReachTheReadOnlyResultsOfTheirSection) {
     open(UnitSystem::Imperial);

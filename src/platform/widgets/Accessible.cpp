@@ -72,10 +72,11 @@ public:
         return s;
     }
 
+    // The press is listed while the button is disabled too, so that its keys are told all the
+    // same; it does nothing then.
     QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << (button()->isCheckable() ? toggleAction() : pressAction());
-        return names + QAccessibleWidget::actionNames();
+        return QStringList{button()->isCheckable() ? toggleAction() : pressAction()} +
+               QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override {

@@ -1,0 +1,694 @@
+#!/usr/bin/python3
+"""Every window as a screen reader meets it, and the keyboard alone.
+
+Starts its own X server (Xvfb, on a display number it picks), its own D-Bus session with the
+accessibility bus (at-spi-bus-launcher, which starts the registry), and the program on the xcb
+platform with Qt's accessibility bridge on; reads each window through AT-SPI and types into it
+with XTest (xdotool), as a user would; stops everything it started, whatever happens.
+
+    /usr/bin/python3 tests/accessibility/test_accessibility.py PATH_TO_VX
+
+Run with Debian's own Python: it has the gi bindings of the AT-SPI library.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import warnings
+from pathlib import Path
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+STEP_TIMEOUT = 20  # seconds for one thing to show
+WHOLE_TIMEOUT = 200  # seconds for everything, within ctest's limit, so that the end is ours
+MENU = "VX Antenna Designer 5.091"
+
+services = []  # (name, Popen), stopped in reverse order
+
+
+def start(name, command, **kwargs):
+    process = subprocess.Popen(command, start_new_session=True, **kwargs)
+    services.append((name, process))
+    return process
+
+
+def stop_all():
+    for _name, process in reversed(services):
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+    deadline = time.time() + 5
+    for _name, process in reversed(services):
+        try:
+            process.wait(timeout=max(0.1, deadline - time.time()))
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+    services.clear()
+
+
+def on_signal(number, _frame):
+    if number == signal.SIGALRM:
+        print("accessibility: FAILED: still running after %d s" % WHOLE_TIMEOUT)
+    stop_all()
+    raise SystemExit(128 + number)  # the cleanup below still runs
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- the machinery: an X server, a session bus and the accessibility bus ------------------------
+
+def first_line(read_end, write_end):
+    """The first line a service writes into the pipe it was given (its display, its address);
+    empty when it ends first."""
+    os.close(write_end)
+    line = b""
+    deadline = time.time() + STEP_TIMEOUT
+    with os.fdopen(read_end, "rb", buffering=0) as pipe:
+        while not line.endswith(b"\n"):
+            ready, _, _ = select.select([pipe], [], [], max(0.0, deadline - time.time()))
+            chunk = pipe.read(256) if ready else b""
+            if not chunk:
+                break
+            line += chunk
+    return line.strip().decode()
+
+
+def start_display(folder):
+    read_end, write_end = os.pipe()
+    start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+          cwd=folder)
+    number = first_line(read_end, write_end)
+    check(number.isdigit(), "Xvfb did not start")
+    return ":" + number
+
+
+def start_session_bus(folder):
+    read_end, write_end = os.pipe()
+    start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_end,
+                          "--address=unix:dir=%s" % folder], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    address = first_line(read_end, write_end)
+    check(address, "the session bus did not start")
+    return address
+
+
+def start_accessibility_bus():
+    for launcher in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"):
+        if os.path.exists(launcher):
+            start("at-spi-bus-launcher", [launcher, "--launch-immediately"], stderr=subprocess.DEVNULL)
+            return
+    raise Failure("at-spi-bus-launcher is not installed (at-spi2-core)")
+
+
+# --- reading the program through AT-SPI ---------------------------------------------------------
+
+Atspi = None
+GLib = None
+focused = []  # every accessible that took the focus, the latest last
+
+
+def load_atspi():
+    global Atspi, GLib
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi as atspi, GLib as glib
+    Atspi, GLib = atspi, glib
+    Atspi.init()
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    return listener
+
+
+def pump(seconds=0.0):
+    """Lets the events that came in be delivered, for at least `seconds`."""
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(what, produce, timeout=STEP_TIMEOUT):
+    deadline = time.time() + timeout
+    while True:
+        pump()
+        try:
+            value = produce()
+        except Exception:  # an object that went away while it was read
+            value = None
+        if value:
+            return value
+        if time.time() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def role(accessible):
+    return accessible.get_role_name()
+
+
+def name(accessible):
+    return accessible.get_name() or ""
+
+
+def description(accessible):
+    return accessible.get_description() or ""
+
+
+def states(accessible):
+    state_set = accessible.get_state_set()
+    return {s.value_nick for s in state_set.get_states()} if state_set else set()
+
+
+def children(accessible):
+    count = accessible.get_child_count()
+    for i in range(count):
+        child = accessible.get_child_at_index(i)
+        if child is not None:
+            yield child
+
+
+def walk(accessible, depth=0, limit=40):
+    yield accessible
+    if depth >= limit:
+        return
+    for child in children(accessible):
+        yield from walk(child, depth + 1, limit)
+
+
+def find_all(root, wanted_role=None, wanted_name=None, showing=False, starts=None):
+    found = []
+    for a in walk(root):
+        try:
+            if wanted_role and role(a) != wanted_role:
+                continue
+            if wanted_name is not None and name(a) != wanted_name:
+                continue
+            if starts is not None and not name(a).startswith(starts):
+                continue
+            if showing and "showing" not in states(a):
+                continue
+            found.append(a)
+        except Exception:
+            continue
+    return found
+
+
+def find(root, wanted_role=None, wanted_name=None, showing=False, starts=None):
+    found = find_all(root, wanted_role, wanted_name, showing, starts)
+    return found[0] if found else None
+
+
+def text_of(accessible):
+    text = accessible.get_text_iface()
+    if text is None:
+        return None
+    return text.get_text(0, text.get_character_count())
+
+
+def key_binding(accessible):
+    action = accessible.get_action_iface()
+    if action is None or action.get_n_actions() == 0:
+        return ""
+    return action.get_key_binding(0) or ""
+
+
+def describe(accessible, depth=0, limit=8):
+    lines = []
+    try:
+        lines.append("  " * depth + "[%s] %r %r" % (role(accessible), name(accessible), description(accessible)[:60]))
+    except Exception as error:
+        return ["  " * depth + "(gone: %s)" % error]
+    if depth < limit:
+        for child in children(accessible):
+            lines.extend(describe(child, depth + 1, limit))
+    return lines
+
+
+class Program:
+    def __init__(self, display):
+        self.display = display
+        self.app = None
+
+    def application(self):
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if name(app) == "vx":
+                return app
+        return None
+
+    def window(self, title, timeout=STEP_TIMEOUT):
+        """The program's top-level window of that title, once it shows."""
+        def look():
+            app = self.application()
+            if app is None:
+                return None
+            for top in children(app):
+                if name(top) == title and "showing" in states(top):
+                    return top
+            return None
+        return wait_for("the window \"%s\"" % title, look, timeout)
+
+    def gone(self, title, back_to=None):
+        """Waits for the window to close; then gives the keyboard back to `back_to`, as the
+        desktop's window manager would (Xvfb runs none)."""
+        def look():
+            app = self.application()
+            return app is not None and all(not (name(t) == title and "showing" in states(t)) for t in children(app))
+        wait_for("the window \"%s\" to close" % title, look)
+        if back_to is not None:
+            self.activate(back_to)
+
+    def activate(self, title):
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^%s$" % re.escape(title), "windowfocus", "--sync"],
+                       check=True, env=dict(os.environ, DISPLAY=self.display), stdout=subprocess.DEVNULL,
+                       timeout=STEP_TIMEOUT)
+        wait_for("the window \"%s\" to be active" % title,
+                 lambda: any(name(t) == title and "active" in states(t) for t in children(self.application())))
+
+    def keys(self, *keys):
+        for k in keys:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=True,
+                           env=dict(os.environ, DISPLAY=self.display))
+            pump(0.08)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], check=True,
+                       env=dict(os.environ, DISPLAY=self.display))
+        pump(0.1)
+
+    def focus(self):
+        """What has the focus now: what the screen reader last heard take it, or, when a window
+        came back to the front without a word, what the window says is focused."""
+        pump(0.15)
+        for candidate in reversed(focused[-3:]):
+            try:
+                if "focused" in states(candidate):
+                    return candidate
+            except Exception:
+                continue
+        app = self.application()
+        for top in children(app) if app is not None else []:
+            if "active" not in states(top):
+                continue
+            for a in walk(top):
+                try:
+                    if "focused" in states(a) and a is not top:
+                        return a
+                except Exception:
+                    continue
+        return None
+
+    def tab_until(self, wanted, key="Tab", limit=40):
+        for _ in range(limit):
+            self.keys(key)
+            now = self.focus()
+            if now is not None and name(now) == wanted:
+                return now
+        raise Failure("Tab never reached \"%s\"" % wanted)
+
+
+# --- the windows --------------------------------------------------------------------------------
+
+def labels_told(window, expected_starts):
+    """Every label that shows has a name, and each text of the window is heard in full."""
+    told = [name(a) + " " + description(a) for a in find_all(window, "label", showing=True)]
+    check(told, "no label is exposed")
+    check(all(t.strip() for t in told), "a label without a name: %r" % told)
+    for start_text in expected_starts:
+        check(any(t.startswith(start_text) or start_text in t for t in told),
+              "the text \"%s\" is not exposed; labels: %r" % (start_text, [t[:40] for t in told]))
+
+
+def images_told(window, at_least):
+    images = find_all(window, "image", showing=True)
+    check(len(images) >= at_least, "%d images, expected %d" % (len(images), at_least))
+    for image in images:
+        check(name(image) and description(image), "an image without a name or description: %r" % name(image))
+    return images
+
+
+def main_menu(program):
+    menu = program.window("VX Antenna Designer 5.091")
+    labels_told(menu, ["Welcome to the VX antenna", "For more than a hundred years",
+                       "Use this program to design your own VX antenna",
+                       "Dr. Marten Voss, VX antenna designer", "Marten Voss has been a radio amateur"])
+    images_told(menu, 4)
+    return menu
+
+
+def open_from_menu(program, top_item, item=None):
+    """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter."""
+    program.keys("alt")
+    program.keys("Home")
+    menu = program.window("VX Antenna Designer 5.091")
+    bar = find(menu, "menu bar")
+    entries = [name(e) for e in children(bar)]
+    check(top_item in entries, "no menu entry %r in %r" % (top_item, entries))
+    for _ in range(entries.index(top_item)):
+        program.keys("Right")
+    if item is None:
+        program.keys("Return")
+        return
+    program.keys("Down")
+    popup = wait_for("the drop-down list", lambda: find(menu, "popup menu", showing=True))
+    items = [name(e) for e in children(popup)]
+    check(item in items, "no item %r in %r" % (item, items))
+    # The first item is highlighted once the list drops down.
+    for _ in range(items.index(item)):
+        program.keys("Down")
+    program.keys("Return")
+
+
+def about_window(program):
+    open_from_menu(program, "    AboutThisProgram")
+    about = program.window("About this programme V 5.091")
+    labels_told(about, ["This programme was written by the VX software team",
+                        "If yours works, please complete the specifications"])
+    program.keys("Return")  # "Close and return..." is the default button
+    program.gone("About this programme V 5.091", back_to=MENU)
+
+
+def pictures_window(program, work):
+    open_from_menu(program, "   Pictures")
+    pictures = program.window("Pictures of VX Antennas")
+    labels_told(pictures, ["These pictures show what is being achieved"])
+    images_told(pictures, 8)
+    link = find(pictures, "link")
+    check(link is not None, "the contact address is no link")
+    check(name(link) == "contact@vx-antenna.example", "the link reads %r" % name(link))
+    check("focusable" in states(link), "the link takes no focus")
+    # From "Close" Tab reaches the link; Enter writes to the address.
+    program.tab_until("contact@vx-antenna.example")
+    program.keys("Return")
+    opened = work / "browser.log"
+    wait_for("the mail program to be started on the address",
+             lambda: opened.exists() and "mailto:contact@vx-antenna.example" in opened.read_text())
+    program.tab_until("Close")
+    program.keys("space")
+    program.gone("Pictures of VX Antennas", back_to=MENU)
+
+
+def profile_browse(program):
+    open_from_menu(program, "   Designer Profiles")
+    browse = program.window("Browse the User File")
+    table = find(browse, "table")
+    check(table is not None, "the list of profiles is no table")
+    for button, keys in (("Insert", "Ins"), ("Delete", "Del"), ("Change", "Ctrl+Return")):
+        found = find(browse, "push button", button)
+        check(found is not None, "no button %s" % button)
+        check(key_binding(found).startswith(keys), "%s tells the keys %r" % (button, key_binding(found)))
+
+    # Insert: the editor is a text of the window, found and typed into.
+    program.keys("Insert")
+    editor = wait_for("the editor of the new row", lambda: find(browse, "text", "User, new row", showing=True))
+    check(program.focus() is not None and name(program.focus()) == "User, new row", "the editor has no focus")
+    program.type("Bob M0BOB")
+    check(text_of(editor) == "Bob M0BOB", "the editor holds %r" % text_of(editor))
+    program.keys("Return")
+    wait_for("the stored row to be announced", lambda: name(program.focus()) == "Bob M0BOB")
+    check(description(table) == "Stored: Bob M0BOB", "the list says %r" % description(table))
+
+    program.keys("Insert")
+    wait_for("the editor of the second row", lambda: find(browse, "text", "User, new row", showing=True))
+    program.type("Alice G0ABC")
+    program.keys("Return")
+    wait_for("the second stored row", lambda: name(program.focus()) == "Alice G0ABC")
+
+    # Ctrl+Enter: the highlighted row opened for editing, named for it.
+    program.keys("ctrl+Return")
+    editor = wait_for("the editor of the row", lambda: find(browse, "text", "User, row 1: Alice G0ABC", showing=True))
+    check(text_of(editor) == "Alice G0ABC", "the editor holds %r" % text_of(editor))
+    program.keys("End")
+    program.type(" (Alice)")
+    program.keys("Return")
+    wait_for("the changed row", lambda: name(program.focus()) == "Alice G0ABC (Alice)")
+
+    # Delete "Bob M0BOB": the question answered Yes from the keyboard.
+    program.keys("Down")
+    wait_for("Bob's row", lambda: name(program.focus()) == "Bob M0BOB")
+    program.keys("Delete")
+    question = program.window("Confirm Delete")
+    check(find(question, "label", "Are you sure you want to delete the highlighted record?"),
+          "the question is not read")
+    program.keys("alt+y")
+    program.gone("Confirm Delete", back_to="Browse the User File")
+    wait_for("the row left after the delete", lambda: name(program.focus()) == "Alice G0ABC (Alice)")
+    check(description(table) == "Deleted: Bob M0BOB", "the list says %r" % description(table))
+    program.keys("Escape")
+    program.gone("Browse the User File", back_to=MENU)
+
+
+FIELD_NAMES = {
+    "F": "Enter the Frequency in Megahertz", "CD": "Enter Cylinder  diameter :",
+    "LD": "Enter desired Length/Diameter Ratio", "MBW": "Enter Measured Bandwidth in kHz",
+    "SCD": "Enter Source Coil Diameter:", "DPS": "Enter Degrees of Phase:",
+    "SCWL": "Source Coil Wire Length :", "WD": "Enter the Wire Diameter :", "SP": "Enter Spacing :",
+    "CCD": "Enter the Coil Diameter :", "FAC": "Capacitance Factor", "PCCD": "Enter Phasing Coil Diameter:",
+    "NT": "Number of Turns required", "TPI": "Calculated Turns per Inch",
+}
+RECALC = "Click on this button to recalculate after making changes"
+TAB_ORDER = ["CD", "LD", "MBW", "SCD", "DPS", "SCWL", "WD", "SP", "CCD", "FAC", RECALC, "PCCD",
+             "Select Antenna", "SAVE", "Print/View", "email Report", "VX Forum", "Open Excel",
+             "Email Results", "Close", "F"]
+
+
+def design_window(program, work):
+    """A design typed, saved, previewed, saved as PDF and printed to a PDF file: keyboard alone."""
+    open_from_menu(program, "   Antenna Design", "   Imperial VX Antenna")
+    chooser = program.window("Choose File to Open")
+    program.keys("Escape")  # nothing to open: an empty design
+    program.gone("Choose File to Open", back_to="VX Imperial Design")
+    design = program.window("VX Imperial Design")
+
+    logo = find(design, "image", "VX logo")
+    check(logo is not None and description(logo), "the logo has no name and description")
+    labels_told(design, ["Entries in Bold are those you can change.", "Cylinder Specifications",
+                         "Linear measurements are in Inches"])
+    for button, key in (("SAVE", "F2"), (RECALC, "F3"), ("VX Forum", "F8")):
+        found = find(design, "push button", button)
+        check(found is not None, "no button %r" % button)
+        check(key_binding(found) == key, "%r tells the key %r" % (button, key_binding(found)))
+    check(description(find(design, "push button", "SAVE")).startswith("Save (F2)"), "the SAVE tip names no key")
+
+    # The Tab sequence: entries and buttons in screen order, round to the first entry again.
+    first = program.focus()
+    check(first is not None and name(first) == FIELD_NAMES["F"],
+          "the window does not open on the frequency but on %r" % (name(first) if first else None))
+    heard = []
+    for _ in TAB_ORDER:
+        program.keys("Tab")
+        heard.append(name(program.focus()))
+    expected = [FIELD_NAMES.get(stop, stop) for stop in TAB_ORDER]
+    check(heard == expected, "Tab goes %r\n  expected %r" % (heard, expected))
+
+    # A read-only result, reached with the arrow keys inside its section, readable.
+    program.tab_until(FIELD_NAMES["CCD"])
+    program.keys("Down")
+    turns_per_inch = program.focus()
+    check(name(turns_per_inch) == FIELD_NAMES["TPI"], "Down went to %r" % name(turns_per_inch))
+    check("editable" not in states(turns_per_inch) or "read-only" in states(turns_per_inch),
+          "the result can be typed into")
+    program.keys("Up")
+
+    # Typing the design.
+    program.tab_until(FIELD_NAMES["F"])
+    for field, value in (("F", "7.15"), ("CD", "2.5"), ("LD", "6.3"), ("WD", "0.04"), ("SP", "0.04"),
+                         ("CCD", "1.5")):
+        program.tab_until(FIELD_NAMES[field]) if name(program.focus()) != FIELD_NAMES[field] else None
+        program.type(value)
+        program.keys("Tab")
+    turns = find(design, "text", FIELD_NAMES["NT"])
+    wait_for("the recalculated turns", lambda: text_of(turns) not in (None, "", "0.00"))
+
+    # F2 saves 726.ini.
+    program.keys("F2")
+    saved = work / "726.ini"
+    wait_for("726.ini to be saved", saved.exists)
+
+    # Print/View, from the keyboard: the previewer.
+    program.tab_until("Print/View")
+    program.keys("space")
+    preview = program.window("Print from queue", timeout=30)
+    print_button = find(preview, "push button", "Print")
+    check(print_button is not None, "the previewer has no Print button")
+    check("focusable" in states(print_button), "the Print button takes no focus")
+    check(key_binding(print_button) == "Ctrl+P", "Print tells the key %r" % key_binding(print_button))
+    # Tab goes over the tool buttons.
+    tool_stops = set()
+    for _ in range(6):
+        program.keys("Tab")
+        if program.focus() is not None and role(program.focus()) in ("push button", "toggle button", "check box"):
+            tool_stops.add(name(program.focus()))
+    check(len(tool_stops) >= 3, "Tab reaches only %r of the tool buttons" % tool_stops)
+
+
+    # Ctrl+S: saved as a PDF where the dialog proposes.
+    program.keys("ctrl+s")
+    program.window("Save as PDF")
+    program.keys("Return")
+    program.gone("Save as PDF", back_to="Print from queue")
+    report = work / "Report.pdf"
+    wait_for("Report.pdf", lambda: report.exists() and report.read_bytes().startswith(b"%PDF"))
+    check("Alice G0ABC" in pdf_text(report), "Report.pdf lacks the designer")
+
+    # Ctrl+P: Qt's print dialog, printing to a PDF file.
+    program.keys("ctrl+p")
+    dialog = program.window("Print", timeout=30)
+    printed = work / "Print from queue.pdf"
+    file_field = wait_for("the output file", lambda: [t for t in find_all(dialog, "text", showing=True)
+                                                       if (text_of(t) or "").endswith(".pdf")])
+    check(text_of(file_field[0]) == str(printed), "the print dialog proposes %r" % text_of(file_field[0]))
+    program.keys("Return")
+    program.gone("Print")
+    wait_for("the printed PDF", lambda: printed.exists() and printed.stat().st_size > 0
+             and "Alice G0ABC" in pdf_text(printed))
+    program.gone("Print from queue", back_to="VX Imperial Design")  # printing leaves the previewer
+
+    check_tab(program, design)
+    program.keys("Escape")
+    program.gone("VX Imperial Design", back_to=MENU)
+
+
+def check_tab(program, design):
+    check(name(program.focus()) == "Print/View", "after the report the keyboard is on %r" % name(program.focus()))
+    program.keys("ctrl+Tab", "ctrl+Tab")
+    table = wait_for("the coil table", lambda: find(design, "table", "Coil Check", showing=True))
+    iface = table.get_table_iface()
+    check(iface is not None, "the coil check is no table to the bus")
+    check(iface.get_n_rows() == 8 and iface.get_n_columns() == 3,
+          "the coil table is %d by %d" % (iface.get_n_rows(), iface.get_n_columns()))
+    check(name(iface.get_accessible_at(0, 1)) == "Tuning Coil", "no column header Tuning Coil")
+    check(name(iface.get_accessible_at(1, 0)) == "Wheeler's inductance in uH", "no row header")
+    check(name(iface.get_accessible_at(1, 1)) not in ("", None), "the tuning coil's inductance is not read")
+    drawing = find(design, "image", "Antenna drawing", showing=True)
+    check(drawing is not None and "Upper cylinder: " in description(drawing),
+          "the drawing does not give its dimensions")
+    program.keys("ctrl+Tab")  # round to the Specifications tab
+
+
+def band_sweep(program):
+    open_from_menu(program, "   Antenna Design", "   Band Sweep")
+    sweep = program.window("Band Sweep")
+    table = find(sweep, "table", "Band sweep table")
+    check(table is not None and table.get_table_iface().get_n_rows() > 5, "the band table is no table")
+    chart = [a for a in find_all(sweep, None, "Band sweep chart") if "TL (in)" in description(a)]
+    check(chart, "the chart's description does not list its series")
+    program.keys("Escape")
+    program.gone("Band Sweep", back_to=MENU)
+
+
+def shut_down(program, vx):
+    open_from_menu(program, "Shutdown")
+    try:
+        vx.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("Shutdown did not end the program")
+    check(vx.returncode == 0, "the program ended with %s" % vx.returncode)
+
+
+def pdf_text(path):
+    return subprocess.run(["pdftotext", str(path), "-"], capture_output=True, text=True).stdout
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program_path = os.path.abspath(sys.argv[1])
+    for tool in ("Xvfb", "dbus-daemon", "xdotool", "pdftotext"):
+        if shutil.which(tool) is None:
+            print("accessibility: %s is not installed" % tool)
+            return 1
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(number, on_signal)
+    signal.alarm(WHOLE_TIMEOUT)
+    started = time.time()
+    scratch = tempfile.TemporaryDirectory(prefix="vx-a11y-")
+    home = Path(scratch.name)
+    work = home / "work"
+    work.mkdir()
+    runtime = home / "runtime"
+    runtime.mkdir(mode=0o700)
+    browser = home / "browser"
+    browser.write_text("#!/bin/sh\nprintf '%%s\\n' \"$@\" >> '%s'\n" % (work / "browser.log"))
+    browser.chmod(0o755)
+    step = "starting"
+    try:
+        display = start_display(home)
+        os.environ.update({"DISPLAY": display, "HOME": str(home), "XDG_RUNTIME_DIR": str(runtime),
+                           "XDG_CONFIG_HOME": str(home / ".config"), "XDG_DATA_HOME": str(home / ".local")})
+        os.environ.pop("XDG_CURRENT_DESKTOP", None)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(runtime)
+        start_accessibility_bus()
+        listener = load_atspi()
+        program = Program(display)
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_ACCESSIBILITY="1", VX_BROWSER=str(browser))
+        for variable in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "LSAN_OPTIONS"):
+            environment.pop(variable, None)
+        if os.environ.get("LSAN_OPTIONS"):
+            environment["LSAN_OPTIONS"] = os.environ["LSAN_OPTIONS"]
+        log = open(home / "vx.log", "w")
+        vx = start("vx", [program_path], cwd=work, env=environment, stdout=log, stderr=subprocess.STDOUT)
+        for step, run in (("main menu", lambda: main_menu(program)),
+                          ("about window", lambda: about_window(program)),
+                          ("pictures window", lambda: pictures_window(program, work)),
+                          ("designer profiles", lambda: profile_browse(program)),
+                          ("design window", lambda: design_window(program, work)),
+                          ("band sweep", lambda: band_sweep(program)),
+                          ("shutdown", lambda: shut_down(program, vx))):
+            run()
+            print("accessibility: %s: passed (%.1f s)" % (step, time.time() - started))
+        del listener
+        print("accessibility: all passed in %.1f s" % (time.time() - started))
+        return 0
+    except Failure as failure:
+        print("accessibility: %s: FAILED: %s" % (step, failure))
+        try:
+            app = program.application()
+            if app is not None:
+                for top in children(app):
+                    if "showing" in states(top):
+                        print("\n".join(describe(top)))
+        except Exception:
+            pass
+        try:
+            print("the program said:\n" + (home / "vx.log").read_text()[-3000:])
+        except Exception:
+            pass
+        return 1
+    finally:
+        stop_all()
+        scratch.cleanup()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
