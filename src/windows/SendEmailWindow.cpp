@@ -18,7 +18,7 @@ SendEmailWindow::SendEmailWindow(QWidget* parent)
     window_->setObjectName(QStringLiteral("OMAIL"));
     auto* layout = new QVBoxLayout(window_);
     auto* text = new QLabel(QStringLiteral("Handing the mail to your mail program..."), window_);
-    text->setAccessibleName(QStringLiteral("Send email"));
+    text->setObjectName(QStringLiteral("handingOver"));  // heard as it is shown
     layout->addWidget(text);
 }
 

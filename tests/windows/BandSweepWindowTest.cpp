@@ -19,6 +19,7 @@
 #include "DesignWindowTestSupport.h"
 #include "calc/Picture.h"
 #include "files/FileText.h"
+#include "support/AccessibleTexts.h"
 #include "support/CsvText.h"
 #include "support/ProgramRun.h"
 #include "support/TestFiles.h"
@@ -179,6 +180,9 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
                                           "15m, 12m, 10m, 6m, 2m, 70cm."));
     EXPECT_EQ(w.chart()->accessibleDescription(), w.chart()->description());
     EXPECT_EQ(w.chart()->bandNames().size(), 13u);
+    // A screen reader meets the table as a table, and every text as it is shown.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.table())->role(), QAccessible::Table);
+    vx::testing::expectEveryTextAndPictureTold(&w);
     item("AE (%)")->setCheckState(Qt::Checked);
     settle();
     ASSERT_EQ(series(w).size(), 2u);

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "mail/SendReportMail.h"
+#include "support/AccessibleTexts.h"
 #include "support/FakePrograms.h"
 #include "support/GuiFixture.h"
 #include "support/TestFiles.h"
@@ -40,6 +41,7 @@ TEST_F(SendEmailWindowTest, IsShownWhileTheMailIsHandedOver) {
     window.show();
     EXPECT_TRUE(window.widget()->isVisible());
     EXPECT_FALSE(window.widget()->isModal());
+    vx::testing::expectEveryTextAndPictureTold(window.widget());  // what it says, heard
     dialogs().answer(Answer::Ok);
     window.showProblem("The mail could not be handed to the mail program:|xdg-email was not found.");
     window.close();
