@@ -579,7 +579,16 @@ def design_window(program, work):
 
 def check_tab(program, design):
     check(name(program.focus()) == "Print/View", "after the report the keyboard is on %r" % name(program.focus()))
-    program.keys("ctrl+Tab", "ctrl+Tab")
+    # The Help tab: its texts, the help text to read, the labelled drawing.
+    program.keys("ctrl+Tab")
+    help_text = wait_for("the help text", lambda: find(design, "text", "General Help File", showing=True))
+    check((text_of(help_text) or "").startswith("Work down the Specifications page"), "the help text is not read")
+    labels_told(design, ["General Help File", "The drawing names the parts of the VX Zenna antenna.",
+                         "The overall length is twice the cylinder length"])
+    parts = find(design, "image", "The parts of the VX Zenna antenna", showing=True)
+    check(parts is not None and description(parts), "the Help tab's drawing has no name and description")
+    # The Check tab.
+    program.keys("ctrl+Tab")
     table = wait_for("the coil table", lambda: find(design, "table", "Coil Check", showing=True))
     iface = table.get_table_iface()
     check(iface is not None, "the coil check is no table to the bus")
@@ -588,6 +597,8 @@ def check_tab(program, design):
     check(name(iface.get_accessible_at(0, 1)) == "Tuning Coil", "no column header Tuning Coil")
     check(name(iface.get_accessible_at(1, 0)) == "Wheeler's inductance in uH", "no row header")
     check(name(iface.get_accessible_at(1, 1)) not in ("", None), "the tuning coil's inductance is not read")
+    labels_told(design, ["Coil Check", "Beside the design's own figures from Wheeler's formula",
+                         "Capacitance Factor from the Turns that Worked", "Enter the Turns that worked:"])
     drawing = find(design, "image", "Antenna drawing", showing=True)
     check(drawing is not None and "Upper cylinder: " in description(drawing),
           "the drawing does not give its dimensions")
