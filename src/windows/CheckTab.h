@@ -52,7 +52,8 @@ protected:
 private:
     QWidget* buildCoilCheck(const DialogUnits& du);
     QWidget* buildCalibration(const DialogUnits& du);
-    QLineEdit* valueField(const QString& accessibleName, const QString& objectName, int width);
+    QLineEdit* valueField(QWidget* parent, const QString& accessibleName, const QString& objectName,
+                          int width);
     void findFactor();
     void applyFactor();
     void showCalibration();
