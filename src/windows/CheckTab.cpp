@@ -178,9 +178,8 @@ QWidget* CheckTab::drawing() const {
     return drawing_;
 }
 
-QLineEdit* CheckTab::valueField(QWidget* parent, const QString& accessibleName, const QString& objectName,
-                                int width) {
-    auto* field = new QLineEdit(parent);
+QLineEdit* CheckTab::valueField(const QString& accessibleName, const QString& objectName, int width) {
+    auto* field = new QLineEdit(this);
     field->setReadOnly(true);
     // A figure is no stop of Tab; a click or the arrow keys of its group reach it.
     field->setFocusPolicy(Qt::ClickFocus);
@@ -233,11 +232,12 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
             addRow(QString::fromUtf8(figure.label.data(), static_cast<qsizetype>(figure.label.size())));
         for (int coil = 0; coil < 2; ++coil) {
             QLineEdit* field = valueField(
-                table, QStringLiteral("%1: %2").arg(QString::fromUtf8(kCoilNames[coil]), label->text()),
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(kCoilNames[coil]), label->text()),
                 QStringLiteral("%1_%2").arg(
                     coil == 0 ? "TUNING" : "SOURCE",
                     QString::fromUtf8(figure.key.data(), static_cast<qsizetype>(figure.key.size()))),
                 du.x(62));
+            field->setParent(table);
             figures_[{coil, &figure}] = field;
             grid->addWidget(field, row, 1 + coil);
             columns[coil].push_back(field);
@@ -248,8 +248,9 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     QLabel* label = addRow(QStringLiteral("Warnings"));
     for (int coil = 0; coil < 2; ++coil) {
         warnings_[coil] =
-            valueField(table, QStringLiteral("%1: Warnings").arg(QString::fromUtf8(kCoilNames[coil])),
+            valueField(QStringLiteral("%1: Warnings").arg(QString::fromUtf8(kCoilNames[coil])),
                        QStringLiteral("%1_WARNINGS").arg(coil == 0 ? "TUNING" : "SOURCE"), du.x(62));
+        warnings_[coil]->setParent(table);
         warnings_[coil]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(warnings_[coil], row, 1 + coil);
         columns[coil].push_back(warnings_[coil]);
@@ -295,7 +296,7 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     auto result = [&](const QString& text, const QString& name, int span) {
         auto* label = new QLabel(text, section);
         grid->addWidget(label, row, 0);
-        QLineEdit* field = valueField(section, text, name, span == 1 ? du.x(62) : du.x(130));
+        QLineEdit* field = valueField(text, name, span == 1 ? du.x(62) : du.x(130));
         label->setBuddy(field);
         grid->addWidget(field, row++, 1, 1, span);
         return field;

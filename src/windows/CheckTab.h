@@ -52,8 +52,7 @@ protected:
 private:
     QWidget* buildCoilCheck(const DialogUnits& du);
     QWidget* buildCalibration(const DialogUnits& du);
-    QLineEdit* valueField(QWidget* parent, const QString& accessibleName, const QString& objectName,
-                          int width);
+    QLineEdit* valueField(const QString& accessibleName, const QString& objectName, int width);
     void findFactor();
     void applyFactor();
     void showCalibration();
