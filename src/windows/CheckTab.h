@@ -37,7 +37,10 @@ public:
     // The design as a recalculation in `units` left it; redraws and checks it again.
     void showDesign(const Record& design, UnitSystem units);
 
-    // A further section below those there are (the tab takes it over).
+    // A further section below those there are (the tab takes it over). For a screen reader and
+    // the keyboard, as the sections there are: read-only figures no stop of Tab, Up and Down
+    // through a section's fields (platform::moveWithArrows), a table told as one
+    // (platform::setGridTable).
     void addSection(QWidget* section);
 
     QWidget* drawing() const;
