@@ -26,13 +26,14 @@ ROOMS = {
     "platform/launch": ["base"],
     "platform/widgets": ["platform/page", "base"],
     "shell": ["calc", "platform/files", "base"],
+    "model": ["calc", "platform/files", "base"],
     "files": ["calc", "shell", "platform/files", "base"],
     "mail": ["platform/mail", "base"],
     "report": ["calc", "files", "mail", "shell", "platform/files", "platform/page", "platform/mail", "base"],
-    "cli": ["report", "calc", "files", "mail", "shell", "platform/files", "platform/page", "platform/mail",
-            "platform/launch", "base"],
-    "windows": ["report", "calc", "files", "mail", "shell", "platform/files", "platform/page", "platform/mail",
-                "platform/launch", "platform/widgets", "base"],
+    "cli": ["report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
+            "platform/mail", "platform/launch", "base"],
+    "windows": ["report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
+                "platform/mail", "platform/launch", "platform/widgets", "base"],
     "main.cpp": None,  # wires everything together
 }
 

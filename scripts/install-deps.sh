@@ -15,6 +15,7 @@ packages=(
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
   help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
   unicode-data
+  nec2c
 )
 
 # Readers for the checks done by hand (README, Report document sizes), not needed to build or test.

@@ -3,15 +3,21 @@
 // under a plain title bar that shows the window's title and icon.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -28,6 +34,7 @@
 #include "windows/Dialogs.h"
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
+#include "windows/ModelSection.h"
 #include "windows/PicturesWindow.h"
 #include "windows/PrintVX.h"
 #include "windows/UserBrowse.h"
@@ -111,10 +118,33 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     return status.isOk();
 }
 
-enum class Tab { Specifications, Help, Check };
+enum class Tab { Specifications, Help, Check, Model };
+
+// The model run for real, then the Check tab scrolled down to show the model check.
+bool runModel(vx::windows::CheckTab& check) {
+    vx::windows::ModelSection& section = *check.modelSection();
+    section.runButton()->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (section.running() && waited.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (section.running() || !section.result()) {
+        std::fprintf(stderr, "vx-screenshots: the model run gave no figures: %s\n",
+                     qPrintable(section.status()->text()));
+        return false;
+    }
+    for (QWidget* up = &section; up != nullptr; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y());
+            break;
+        }
+    }
+    settle();
+    return true;
+}
 
 // Opens the design window on the example through the open dialog, as a user would; on the Check
-// tab the builder has found the factor for a tuning coil of 28.5 turns.
+// tab the builder has found the factor for a tuning coil of 28.5 turns, or run the model.
 void shootDesign(const QString& name, vx::UnitSystem units, const QString& folder, Tab tab) {
     const QString file = QDir(folder).filePath(
         units == vx::UnitSystem::Metric ? QStringLiteral("M-example.ini") : QStringLiteral("example.ini"));
@@ -127,12 +157,13 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
     vx::windows::DesignWindow window(nullptr, units);
     window.show();
     settle();
-    window.tabs()->setCurrentIndex(static_cast<int>(tab));
+    window.tabs()->setCurrentIndex(std::min(static_cast<int>(tab), static_cast<int>(Tab::Check)));
+    auto* check = qobject_cast<vx::windows::CheckTab*>(window.tabs()->currentWidget());
     if (tab == Tab::Check) {
-        auto* check = static_cast<vx::windows::CheckTab*>(window.tabs()->currentWidget());
         check->turnsField()->setText(QStringLiteral("28.5"));
         check->findButton()->click();
     }
+    if (tab == Tab::Model && !runModel(*check)) ++g_failures;
     shoot(name, window);
     for (const auto& prompt : dialogs.unexpected()) {
         std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
@@ -238,6 +269,8 @@ int main(int argc, char** argv) {
     shootDesign(QStringLiteral("design-help"), vx::UnitSystem::Imperial, work.path(), Tab::Help);
     shootDesign(QStringLiteral("design-check-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Check);
     shootDesign(QStringLiteral("design-check-metric"), vx::UnitSystem::Metric, work.path(), Tab::Check);
+    shootDesign(QStringLiteral("design-model-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Model);
+    shootDesign(QStringLiteral("design-model-metric"), vx::UnitSystem::Metric, work.path(), Tab::Model);
     {
         vx::windows::PicturesWindow window;
         shoot(QStringLiteral("pictures"), window);

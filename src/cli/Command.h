@@ -67,5 +67,6 @@ Run defineCoil(CommandLine& line);
 Run defineCalibrate(CommandLine& line);
 Run defineSweep(CommandLine& line);
 Run defineBatch(CommandLine& line);
+Run defineModel(CommandLine& line);
 
 }  // namespace vx::cli

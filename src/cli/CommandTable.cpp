@@ -28,6 +28,8 @@ constexpr Command kCommands[] = {
      "sweep [--metric] [--region 1|2|3] [--edges] KEY=VALUE ...", defineSweep},
     {"batch", "compute many designs from comma-separated entries, one line each",
      "batch [--metric] [--jobs N] [--stop-on-error] [IN.csv|-] [--out OUT.csv]", defineBatch},
+    {"model", "compute a design, solve it as a NEC-2 model with nec2c and print both figures",
+     "model [--metric] KEY=VALUE ... [--deck OUT.nec] [--sweep OUT.csv]", defineModel},
 };
 
 }  // namespace

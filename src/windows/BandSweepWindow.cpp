@@ -19,7 +19,6 @@
 #include <array>
 
 #include "base/Csv.h"
-#include "calc/Picture.h"
 #include "files/FileText.h"
 #include "platform/files/AtomicFile.h"
 #include "windows/DesignField.h"
@@ -49,14 +48,6 @@ std::vector<Field> columnOrder() {
 const std::vector<Field>& columns() {
     static const std::vector<Field> order = columnOrder();
     return order;
-}
-
-// A value as its field's picture shows it; a field without one (RR, RAT, WR) with its places.
-QString shownValue(const Record& design, Field field) {
-    const FieldDef& def = fieldDef(field);
-    const auto picture = NumericPicture::parse(def.picture);
-    const Decimal& value = design[field];
-    return QString::fromStdString(picture ? picture->formatTrimmed(value) : value.toFixed(def.shape.places));
 }
 
 struct ExportKind {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "report/AntennaDrawing.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
+#include "windows/ModelSection.h"
 
 namespace vx::windows {
 
@@ -155,12 +157,24 @@ CheckTab::CheckTab(UnitSystem units, QLineEdit* factorField, QWidget* parent)
     drawing_ = new DrawingView(this);
     drawing_->setFixedWidth(du.x(236));
     columns->addWidget(drawing_);
-    sections_ = new QVBoxLayout;
+    // The window's size is fixed: the sections scroll up and down, never sideways.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("checkSections"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget(scroll);
+    sections_ = new QVBoxLayout(column);
+    sections_->setContentsMargins(0, 0, du.x(2), 0);
     sections_->setSpacing(du.y(6));
     sections_->addWidget(buildCoilCheck(du));
     sections_->addWidget(buildCalibration(du));
     sections_->addStretch(1);  // room for further sections
-    columns->addLayout(sections_, 1);
+    scroll->setWidget(column);
+    columns->addWidget(scroll, 1);
+    model_ = new ModelSection(units);
+    addSection(model_);
     showDesign(Record{}, units);
 }
 
@@ -324,6 +338,7 @@ void CheckTab::showDesign(const Record& design, UnitSystem units) {
     design_ = design;
     units_ = units;
     drawing_->setDesign(design, units);
+    model_->showDesign(design, units);
     const DesignCoilCheck check = checkDesignCoils(design, units);
     const CoilCheck* coils[2] = {&check.tuning, &check.source};
     for (auto& [key, field] : figures_) {

@@ -2,7 +2,8 @@
 // The design window's Check tab: a builder's check of the design beside the original's figures.
 // On the left the antenna to scale with every dimension labelled; on the right, in sections
 // from the top, a second opinion on the tuning and source coils and the capacitance factor found
-// from the turns that worked. Further sections go below them.
+// from the turns that worked, then the model check. Further sections go below them; the column
+// scrolls when they are more than the window holds.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ namespace vx::windows {
 inline constexpr std::string_view kCheckTab = "Check";
 
 class DrawingView;
+class ModelSection;
 
 class CheckTab : public QWidget {
     Q_OBJECT
@@ -48,6 +50,7 @@ public:
     QPushButton* findButton() const { return find_; }
     QPushButton* applyButton() const { return apply_; }
     const std::optional<Calibration>& calibration() const { return calibration_; }
+    ModelSection* modelSection() const { return model_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +78,7 @@ private:
     QLineEdit* reach_ = nullptr;
     std::optional<Decimal> measured_;  // the turns the last search was for
     std::optional<Calibration> calibration_;
+    ModelSection* model_ = nullptr;
 };
 
 }  // namespace vx::windows

@@ -63,6 +63,13 @@ bool allHashes(const QString& text) {
 
 }  // namespace
 
+QString shownValue(const Record& design, Field field) {
+    const FieldDef& def = fieldDef(field);
+    const auto picture = NumericPicture::parse(def.picture);
+    const Decimal& value = design[field];
+    return QString::fromStdString(picture ? picture->formatTrimmed(value) : value.toFixed(def.shape.places));
+}
+
 QString entryTip(const NumericPicture& picture, int wholeDigits, EntryProblem problem) {
     const QString top = largest(picture, wholeDigits);
     const QString range =

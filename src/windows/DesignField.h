@@ -22,6 +22,10 @@
 
 namespace vx::windows {
 
+// A value as the design window shows it, through its field's picture without padding; a field
+// without a picture (RR, RAT, WR) with its places.
+QString shownValue(const Record& design, Field field);
+
 // What a field takes and why it refused: "At most 2 digits after the decimal point." and the
 // range the field holds.
 QString entryTip(const NumericPicture& picture, int wholeDigits, EntryProblem problem);

@@ -1,15 +1,27 @@
 // The Check tab as a screen reader sees it: a design typed into the window, the drawing's labels
-// and the check's figures read through their accessible names, a factor found and applied.
+// and the check's figures read through their accessible names, a factor found and applied, the
+// model run with nec2c and its figures read.
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "DesignWindowTestSupport.h"
+#include "model/ModelCheck.h"
+#include "support/FakePrograms.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
 #include "windows/CheckTab.h"
+#include "windows/ModelSection.h"
 
 using vx::Field;
 using vx::UnitSystem;
@@ -177,11 +189,17 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
     EXPECT_EQ(window().tabs()->currentIndex(), 2);
 
-    // Every control of the tab stands inside the window.
+    // Every control of the tab stands inside the window; those of the sections inside their
+    // column, which scrolls up and down but never sideways.
+    auto* column = window().findChild<QScrollArea*>("checkSections");
+    ASSERT_NE(column, nullptr);
+    EXPECT_LE(column->widget()->width(), column->viewport()->width());
+    EXPECT_TRUE(window().rect().contains(QRect(column->mapTo(&window(), QPoint(0, 0)), column->size())));
     for (QWidget* child : window().tabs()->currentWidget()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window())) continue;
-        const QRect r(child->mapTo(&window(), QPoint(0, 0)), child->size());
-        EXPECT_TRUE(window().rect().contains(r)) << child->objectName().toStdString();
+        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : &window();
+        const QRect r(child->mapTo(within, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(within->rect().contains(r)) << child->objectName().toStdString();
     }
 }
 
@@ -227,6 +245,216 @@ TEST_F(CheckTabTest, TheHelpTextPointsToTheCheckTab) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(
         help->toPlainText().contains("The Check tab finds that factor for you from the turns that worked."));
+}
+
+// The model check, driven and read as a screen reader would: the real nec2c where figures are
+// read, a stand-in that never answers where a run is stopped.
+class ModelCheckTest : public CheckTabTest {
+protected:
+    vx::windows::ModelSection& section() {
+        return *qobject_cast<vx::windows::CheckTab*>(window().tabs()->widget(2))->modelSection();
+    }
+    // A run of the real nec2c takes seconds; more on a busy machine.
+    bool waitForTheRun() {
+        return QTest::qWaitFor([this] { return !section().running(); }, 180000);
+    }
+    QString status() {
+        const QString text = section().status()->text();
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(section().status());
+        EXPECT_EQ(label->text(QAccessible::Name), text);
+        return text;
+    }
+    bool enabled(const QString& button) {
+        QAccessibleInterface* found = accessible(button, QAccessible::Button);
+        return found != nullptr && !found->state().disabled;
+    }
+    QAccessibleTableInterface* figures() {
+        QAccessibleInterface* table = accessible("Model check figures", QAccessible::Table);
+        return table != nullptr ? table->tableInterface() : nullptr;
+    }
+    // The figure of that row in a column: 1 the calculator's, 2 the model's.
+    QString figure(const QString& label, int column) {
+        QAccessibleTableInterface* table = figures();
+        for (int row = 0; table != nullptr && row < table->rowCount(); ++row) {
+            if (table->cellAt(row, 0)->text(QAccessible::Name) == label)
+                return table->cellAt(row, column)->text(QAccessible::Name);
+        }
+        ADD_FAILURE() << "no figure " << label.toStdString();
+        return {};
+    }
+    double modelFigure(const QString& label) { return figure(label, 2).toDouble(); }
+
+    static std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) files[entry.path().string()] = vx::testing::slurp(entry.path());
+        }
+        return files;
+    }
+};
+
+const char* const kFigureLabels[] = {
+    "Resonance (MHz)", "Coil inductance for F (µH)", "Radiation resistance (ohm)", "Efficiency (%)", "Q",
+    "Bandwidth (kHz)"};
+
+TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhenTheDesignChanges) {
+    openOnCheck(UnitSystem::Imperial);
+    const vx::Record design = window().record();
+    const auto files = filesIn(workDir());
+    EXPECT_NE(accessible("Model check", QAccessible::StaticText), nullptr);
+    EXPECT_NE(accessible(QString::fromUtf8(vx::model::kModelAssumptions.data(),
+                                           static_cast<qsizetype>(vx::model::kModelAssumptions.size())),
+                         QAccessible::StaticText),
+              nullptr);
+
+    // One small table: the figure, the calculator's, the model's (none before a run).
+    QAccessibleTableInterface* table = figures();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 6);
+    ASSERT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->columnDescription(0), "Figure");
+    EXPECT_EQ(table->columnDescription(1), "Calculator");
+    EXPECT_EQ(table->columnDescription(2), "Model");
+    const std::pair<const char*, const char*> calculator[] = {
+        {kFigureLabels[0], "7.100"}, {kFigureLabels[1], "24.69"}, {kFigureLabels[2], "120.00"},
+        {kFigureLabels[3], "99.39"}, {kFigureLabels[4], "17.51"}, {kFigureLabels[5], "406"}};
+    for (const auto& [label, value] : calculator) {
+        EXPECT_EQ(figure(QString::fromUtf8(label), 1), value) << label;
+        EXPECT_EQ(figure(QString::fromUtf8(label), 2), "") << label;
+    }
+    EXPECT_TRUE(
+        accessible("Model impedance chart")->text(QAccessible::Description).startsWith("No sweep yet"));
+
+    press("Run model");
+    EXPECT_FALSE(enabled("Run model"));
+    // The window goes on while nec2c works: its progress comes in through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return section().progress()->value() > 0; }, 60000));
+    EXPECT_NE(accessible("Model run progress", QAccessible::ProgressBar), nullptr);
+    ASSERT_TRUE(waitForTheRun());
+    EXPECT_TRUE(status().startsWith("Solved by nec2c: ")) << status().toStdString();
+    EXPECT_TRUE(enabled("Run model"));
+    EXPECT_FALSE(enabled("Cancel"));
+
+    // The first worked example as the model has it, each figure consistent with the others.
+    const double resonance = modelFigure(kFigureLabels[0]);
+    EXPECT_GT(resonance, 13);
+    EXPECT_LT(resonance, 17);
+    EXPECT_GT(modelFigure(kFigureLabels[1]), 90);
+    EXPECT_LT(modelFigure(kFigureLabels[1]), 125);
+    const double feed = modelFigure(kFigureLabels[2]);
+    EXPECT_GT(feed, 0);
+    const double wireResistance = design[Field::WR].toDouble();
+    EXPECT_NEAR(modelFigure(kFigureLabels[3]), 100 * feed / (feed + wireResistance), 0.01);
+    const double q = modelFigure(kFigureLabels[4]);
+    ASSERT_GT(q, 0);
+    EXPECT_NEAR(modelFigure(kFigureLabels[5]), 7100 / q, 0.001);
+    const QString chart = accessible("Model impedance chart")->text(QAccessible::Description);
+    EXPECT_TRUE(chart.contains("R (ohm) and X (ohm)")) << chart.toStdString();
+    EXPECT_TRUE(chart.contains("Marked: F at 7.100 MHz and the model's resonance at " +
+                               figure(kFigureLabels[0], 2) + " MHz"))
+        << chart.toStdString();
+
+    // The run changed neither the design nor any file.
+    EXPECT_EQ(window().record(), design);
+    EXPECT_EQ(filesIn(workDir()), files);
+
+    // The deck of the design, with the name given or with .nec added to it.
+    for (const char* name : {"first.nec", "second"}) {
+        dialogs().chooseFile(workPath(QString::fromUtf8(name)));
+        press("Export NEC deck…");
+        ASSERT_FALSE(dialogs().prompts().empty());
+        EXPECT_EQ(dialogs().prompts().back().caption, "Export NEC deck");
+    }
+    EXPECT_EQ(vx::testing::slurp(workDir() / "first.nec"), *vx::model::deckOf(design, UnitSystem::Imperial));
+    EXPECT_EQ(vx::testing::slurp(workDir() / "second.nec"), vx::testing::slurp(workDir() / "first.nec"));
+    EXPECT_TRUE(status().contains("second.nec")) << status().toStdString();
+
+    // A change the model does not see (the measured bandwidth) changes the calculator's side only.
+    enter(Field::MBW, "12");
+    EXPECT_NE(figure(kFigureLabels[3], 1), "99.39");
+    EXPECT_FALSE(section().stale());
+    EXPECT_EQ(table->columnDescription(2), "Model");
+    // One it does see leaves the figures, marked as of the earlier design, until the design is
+    // back as it was.
+    const QString feedText = figure(kFigureLabels[2], 2);
+    enter(Field::CCD, "1.6");
+    EXPECT_TRUE(section().stale());
+    EXPECT_EQ(table->columnDescription(2), "Model (earlier)");
+    EXPECT_EQ(figure(kFigureLabels[2], 2), feedText);
+    EXPECT_TRUE(status().contains("before the last change")) << status().toStdString();
+    EXPECT_TRUE(accessible("Model impedance chart")
+                    ->text(QAccessible::Description)
+                    .contains("before the last change"));
+    EXPECT_TRUE(enabled("Run model"));
+    enter(Field::CCD, "1.5");
+    EXPECT_FALSE(section().stale());
+    EXPECT_EQ(table->columnDescription(2), "Model");
+}
+
+TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindowEachEndARun) {
+    vx::testing::FakePrograms programs;
+    programs.addScript("nec2c", "#!/bin/sh\nexec sleep 20\n");
+    openOnCheck(UnitSystem::Metric);
+
+    press("Run model");
+    EXPECT_TRUE(section().running());
+    EXPECT_TRUE(enabled("Cancel"));
+    press("Cancel");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !section().running(); }, 10000));
+    EXPECT_EQ(status(), vx::model::kCancelledText);
+    EXPECT_EQ(figure(kFigureLabels[0], 2), "");
+    EXPECT_TRUE(enabled("Run model"));
+    EXPECT_FALSE(enabled("Cancel"));
+
+    press("Run model");
+    enter(Field::CCD, "40");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !section().running(); }, 10000));
+    EXPECT_EQ(status(), "The design changed, so the run was cancelled: run the model again.");
+
+    // A change the model does not see lets the run go on; the window closing ends it.
+    press("Run model");
+    enter(Field::MBW, "12");
+    EXPECT_TRUE(section().running());
+}
+
+TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
+    open(UnitSystem::Imperial);
+    window().tabs()->setCurrentIndex(2);
+    settle();
+    EXPECT_FALSE(enabled("Run model"));
+    EXPECT_FALSE(enabled("Export NEC deck…"));
+    EXPECT_TRUE(status().startsWith("The model needs")) << status().toStdString();
+
+    enterFirstExample();
+    window().tabs()->setCurrentIndex(2);
+    settle();
+    const vx::testing::TempFolder nowhere;
+    setEnv("PATH", nowhere.path().string());
+    press("Run model");
+    ASSERT_TRUE(waitForTheRun());
+    EXPECT_EQ(status().toStdString(), vx::model::nec2cMissingText());
+    EXPECT_EQ(figure(kFigureLabels[0], 2), "");
+
+    // A deck that cannot be written is told once, by the window.
+    dialogs().chooseFile(workPath("no such folder/deck.nec"));
+    press("Export NEC deck…");
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().front().startsWith("deck.nec could not be written."));
+    dialogs().clear();
+
+    // Tab goes from button to button; the table and the chart are read, not Tab stops.
+    for (const char* name : {"Run model", "Cancel", "Export NEC deck…"}) {
+        QAccessibleInterface* button = accessible(QString::fromUtf8(name), QAccessible::Button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(qobject_cast<QWidget*>(button->object())->toolTip().isEmpty()) << name;
+    }
+    section().runButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), section().exportButton());  // Cancel waits for a run
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(section().isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), section().exportButton());
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// The model check with the real nec2c: for several designs its figures are those nec2c itself
+// gives for the exported deck (and for that deck tuned to F), and the model converges: a cut with
+// twice the segments and 16 cage wires moves the resonance by less than 3 %.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <thread>
+
+#include "ModelDesigns.h"
+#include "model/ImpedanceMath.h"
+#include "model/ModelCheck.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vx::Field;
+using vx::model::ModelOptions;
+using vx::model::ModelRun;
+using vx::testing::ModelDesign;
+using vx::testing::solvedByNec2c;
+
+double omegaOf(double frequencyMHz) {
+    return 2 * std::numbers::pi * frequencyMHz * 1e6;
+}
+
+// The deck up to its source card: the structure as exported, without load or frequencies.
+std::string structureOf(const std::string& deck) {
+    const auto source = deck.find("\nEX ");
+    return deck.substr(0, deck.find('\n', source + 1) + 1);
+}
+
+std::string cards(double resistance, double inductance, std::initializer_list<double> frequencies) {
+    char load[128];
+    std::snprintf(load, sizeof load, "LD 0 2 1 1 %.10g %.10g 0\n", resistance, inductance);
+    std::string text = load;
+    for (double f : frequencies) {
+        char card[64];
+        std::snprintf(card, sizeof card, "FR 0 1 0 0 %.10g 0\nXQ\n", f);
+        text += card;
+    }
+    return text + "EN\n";
+}
+
+class ModelAgainstNec2c : public ::testing::TestWithParam<ModelDesign> {};
+
+TEST_P(ModelAgainstNec2c, FiguresAreNec2csOwnAndTheModelConverges) {
+    const ModelDesign& design = GetParam();
+    const vx::Record record = vx::testing::computed(design);
+    const double f = record[Field::F].toDouble();
+    const double wr = record[Field::WR].toDouble();
+    ModelOptions options;
+    options.sweep.points = 21;  // the default 101 only takes longer
+    std::vector<vx::model::ModelProgress> seen;
+    ModelRun run(record, design.units, options);
+    const auto result = run.run([&](const vx::model::ModelProgress& progress) { seen.push_back(progress); });
+    ASSERT_TRUE(result) << result.reason();
+    const auto& figures = result->figures;
+    ASSERT_TRUE(figures.resonanceMHz && figures.neededInductanceMicrohenry && figures.feedResistanceOhm &&
+                figures.efficiencyPercent && figures.q && figures.bandwidthKHz);
+
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].done, seen[i - 1].done);
+    EXPECT_EQ(seen.back().done, seen.back().total);
+
+    // The sweep is nec2c's output for the exported deck, point by point.
+    const auto deck = vx::model::deckOf(record, design.units, options);
+    ASSERT_TRUE(deck) << deck.reason();
+    const auto swept = solvedByNec2c(*deck);
+    ASSERT_EQ(swept.size(), 21u);
+    ASSERT_EQ(result->sweep.size(), 21u);
+    for (std::size_t i = 0; i < swept.size(); ++i) {
+        const auto& point = result->sweep[i];
+        EXPECT_NEAR(point.frequencyMHz, swept[i].frequencyMHz, 1e-4 * point.frequencyMHz);
+        EXPECT_NEAR(point.resistance, swept[i].impedance.real(), 1e-4 * std::abs(point.resistance));
+        EXPECT_NEAR(point.reactance, swept[i].impedance.imag(), 1e-4 * std::abs(point.reactance));
+        ASSERT_TRUE(point.swr);
+        EXPECT_NEAR(*point.swr, *vx::model::standingWaveRatio(swept[i].impedance), 1e-3 * *point.swr);
+    }
+    EXPECT_DOUBLE_EQ(result->sweep.front().frequencyMHz, f / 2);
+    EXPECT_NEAR(result->sweep.back().frequencyMHz, 2 * f, 1e-9);
+
+    // With the designed coil the reactance crosses zero from below at the resonance.
+    const std::string structure = structureOf(*deck);
+    const double resonance = *figures.resonanceMHz;
+    const auto around = solvedByNec2c(structure + cards(wr, record[Field::CI].toDouble() * 1e-6,
+                                                        {resonance * (1 - 1e-4), resonance * (1 + 1e-4)}));
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_LT(around[0].impedance.imag(), 0) << design.name;
+    EXPECT_GT(around[1].impedance.imag(), 0) << design.name;
+
+    // Tuned to F by the needed coil, lossless, the model is resonant at F with the feed resistance
+    // reported, and its reactance slope gives the reported Q.
+    const double needed = *figures.neededInductanceMicrohenry * 1e-6;
+    const double step = 0.005;
+    const auto tuned = solvedByNec2c(structure + cards(0, needed, {f * (1 - step), f, f * (1 + step)}));
+    ASSERT_EQ(tuned.size(), 3u);
+    const double resistance = tuned[1].impedance.real();
+    EXPECT_NEAR(tuned[1].impedance.imag(), 0, 1e-4 * omegaOf(f) * needed) << design.name;
+    EXPECT_NEAR(*figures.feedResistanceOhm, resistance, 1e-4 * resistance) << design.name;
+    EXPECT_NEAR(*figures.efficiencyPercent, 100 * resistance / (resistance + wr), 1e-3) << design.name;
+    const double slope = (tuned[2].impedance.imag() - tuned[0].impedance.imag()) /
+                         (omegaOf(f * (1 + step)) - omegaOf(f * (1 - step)));
+    const double q = omegaOf(f) / (2 * resistance) * std::abs(slope);
+    EXPECT_NEAR(*figures.q, q, 0.01 * q) << design.name;
+    EXPECT_NEAR(*figures.bandwidthKHz, f * 1000 / *figures.q, 1e-9) << design.name;
+
+    // The convergence rule, near the resonance found.
+    ModelOptions fine;
+    fine.mesh = {16, 2};
+    fine.scan = {resonance * 0.95, resonance * 1.06, 3};
+    fine.resonanceOnly = true;
+    const auto finer = ModelRun(record, design.units, fine).run();
+    ASSERT_TRUE(finer) << finer.reason();
+    ASSERT_TRUE(finer->figures.resonanceMHz) << design.name << ": no resonance near " << resonance;
+    EXPECT_GT(finer->segments, 3 * result->segments);
+    RecordProperty("resonance_mhz", std::to_string(resonance));
+    RecordProperty("finer_resonance_mhz", std::to_string(*finer->figures.resonanceMHz));
+    EXPECT_LT(std::abs(*finer->figures.resonanceMHz - resonance) / resonance, 0.03)
+        << design.name << ": " << resonance << " MHz, finer " << *finer->figures.resonanceMHz << " MHz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ModelAgainstNec2c, ::testing::ValuesIn(vx::testing::modelDesigns()),
+                         [](const ::testing::TestParamInfo<ModelDesign>& param) { return param.param.name; });
+
+// The first worked example, as a window would run it: on a worker thread, cancelled part way.
+TEST(ModelCheckTest, ACancelFromAnotherThreadEndsTheRunAndLeavesNothing) {
+    const vx::testing::TempFolder temporary;
+    const vx::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
+    const auto& design = vx::testing::modelDesigns()[0];
+    ModelRun run(vx::testing::computed(design), design.units);
+    std::atomic<bool> started{false};
+    std::optional<vx::Result<vx::model::ModelResult>> result;
+    std::thread worker([&] { result = run.run([&](const vx::model::ModelProgress&) { started = true; }); });
+    while (!started) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(30ms);  // into the next nec2c run
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    run.cancel();
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 1s);
+    ASSERT_TRUE(result);
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->reason(), vx::model::kCancelledText);
+    EXPECT_TRUE(run.cancelled());
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the model's folder outlived the run";
+}
+
+TEST(ModelCheckTest, RunsThatCannotBeDone) {
+    const auto& design = vx::testing::modelDesigns()[0];
+    const vx::Record record = vx::testing::computed(design);
+    const auto empty = ModelRun(vx::Record(), vx::UnitSystem::Imperial).run();
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.kind(), vx::StatusKind::Invalid);
+
+    ModelOptions missing;
+    missing.program = "vx-test-no-such-nec2c";
+    const auto without = ModelRun(record, design.units, missing).run();
+    ASSERT_FALSE(without);
+    EXPECT_EQ(without.kind(), vx::StatusKind::NotFound);
+    EXPECT_EQ(without.reason(), vx::model::nec2cMissingText());
+
+    for (const vx::model::FrequencyRange& range :
+         {vx::model::FrequencyRange{8, 7, 5}, {-1, 7, 5}, {1, 7, 1}, {1, 7, 20000}}) {
+        ModelOptions wrong;
+        wrong.sweep = range;
+        const auto refused = ModelRun(record, design.units, wrong).run();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.kind(), vx::StatusKind::Invalid) << range.fromMHz << " to " << range.toMHz;
+        wrong.sweep = {};
+        wrong.scan = range;
+        EXPECT_EQ(ModelRun(record, design.units, wrong).run().kind(), vx::StatusKind::Invalid);
+    }
+}
+
+// A scan that holds no crossing: no resonance, and the figures at F all the same.
+TEST(ModelCheckTest, NoResonanceWithinTheScan) {
+    const auto& design = vx::testing::modelDesigns()[0];
+    ModelOptions narrow;
+    narrow.scan = {7, 9, 3};  // the resonance is near 14.7 MHz
+    narrow.sweep = {7, 8, 2};
+    const auto result = ModelRun(vx::testing::computed(design), design.units, narrow).run();
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_FALSE(result->figures.resonanceMHz);
+    EXPECT_TRUE(result->figures.neededInductanceMicrohenry);
+    ASSERT_EQ(result->sweep.size(), 2u);
+    EXPECT_EQ(vx::model::figureText(vx::model::figureTable()[0], result->figures), "");
+}
+
+TEST(ModelCheckTest, TheDeckAndTheSweepAsFiles) {
+    const vx::testing::TempFolder folder;
+    const auto& design = vx::testing::modelDesigns()[0];
+    const vx::Record record = vx::testing::computed(design);
+    ASSERT_TRUE(vx::model::exportDeck(record, design.units, folder / "vx.nec"));
+    EXPECT_EQ(vx::testing::slurp(folder / "vx.nec"), *vx::model::deckOf(record, design.units));
+    EXPECT_TRUE(vx::testing::slurp(folder / "vx.nec").starts_with("CM VX antenna for 7.1 MHz"));
+    const vx::Status nowhere = vx::model::exportDeck(record, design.units, folder / "missing" / "vx.nec");
+    EXPECT_FALSE(nowhere);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_FALSE(vx::model::exportDeck(vx::Record(), design.units, folder / "empty.nec"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "empty.nec"));
+
+    const vx::model::SweepPoint sweep[] = {{3.55, 0.75157, -9034.1, 2171920.5},
+                                           {7.1, 0, -3345.1, std::nullopt}};
+    ASSERT_TRUE(vx::model::writeSweepCsv(sweep, folder / "sweep.csv"));
+    EXPECT_EQ(vx::testing::slurp(folder / "sweep.csv"),
+              "frequency_mhz,r_ohm,x_ohm,swr_50\n"
+              "3.55,0.75157,-9034.1,2.17192e+06\n"
+              "7.1,0,-3345.1,\n");
+    EXPECT_FALSE(vx::model::writeSweepCsv(sweep, folder / "missing" / "sweep.csv"));
+}
+
+TEST(ModelCheckTest, FigureTexts) {
+    vx::model::ModelFigures figures;
+    figures.resonanceMHz = 14.74216;
+    figures.neededInductanceMicrohenry = 107.254;
+    figures.feedResistanceOhm = 0.077534;
+    figures.efficiencyPercent = -0.0001;
+    figures.q = 61843.6;
+    const std::map<std::string_view, std::string> expected = {
+        {"MODEL_RESONANCE_MHZ", "14.742"},
+        {"MODEL_L_NEEDED_UH", "107.25"},
+        {"MODEL_R_FEED_OHM", "0.0775"},
+        {"MODEL_EFFICIENCY_PERCENT", "0.00"},
+        {"MODEL_Q", "61844"},
+        {"MODEL_BW_KHZ", ""},
+    };
+    ASSERT_EQ(vx::model::figureTable().size(), expected.size());
+    for (const auto& figure : vx::model::figureTable())
+        EXPECT_EQ(vx::model::figureText(figure, figures), expected.at(figure.key)) << figure.key;
+}
+
+}  // namespace
