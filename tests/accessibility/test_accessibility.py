@@ -602,6 +602,18 @@ def check_tab(program, design):
     drawing = find(design, "image", "Antenna drawing", showing=True)
     check(drawing is not None and "Upper cylinder: " in description(drawing),
           "the drawing does not give its dimensions")
+    # The model check, run from the keyboard: its figures a table, its chart described.
+    figures = find(design, "table", "Model check figures")
+    check(figures is not None and figures.get_table_iface() is not None, "the model's figures are no table")
+    check(name(figures.get_table_iface().get_column_header(2)) == "Model",
+          "the model's figures have no column Model")
+    program.tab_until("Run model")
+    program.keys("space")
+    chart = find(design, None, "Model impedance chart")
+    check(chart is not None, "the model chart is not exposed")
+    wait_for("the model's chart", lambda: description(chart).startswith("R (ohm) and X (ohm)"), timeout=60)
+    check("Marked: F at 7.150 MHz" in description(chart), "the chart does not mark F: %r" % description(chart))
+    program.tab_until("Export NEC deck…")
     program.keys("ctrl+Tab")  # round to the Specifications tab
 
 
