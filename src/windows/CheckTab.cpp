@@ -14,6 +14,7 @@
 #include "platform/page/PagePainter.h"
 #include "platform/widgets/Accessible.h"
 #include "report/AntennaDrawing.h"
+#include "windows/CheckLook.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
 #include "windows/ModelSection.h"
@@ -22,7 +23,6 @@ namespace vx::windows {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
 constexpr int kFinestPixels = 3;  // turns closer than this on the screen become a hatched band
 
 const char* const kCoilNames[2] = {"Tuning coil", "Source coil"};
@@ -69,26 +69,6 @@ QString warningMeaning(const CoilCheck& check) {
         }
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-QLabel* heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(text);
-    label->setFont(windowFont(10, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
-    return label;
-}
-
-// The window's buttons: bold navy captions, grey while they cannot be pressed.
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(windowFont(10, true));
-    b->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #000080; }"));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString reachWords(Reach reach) {
@@ -211,7 +191,7 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(du.y(1));
-    column->addWidget(heading(QStringLiteral("Coil Check"), section));
+    column->addWidget(checkHeading(QStringLiteral("Coil Check"), section));
     auto* note = new QLabel(
         QStringLiteral("Beside the design's own figures from Wheeler's formula: the current sheet with "
                        "Nagaoka's coefficient, less Rosa's corrections for round wire."),
@@ -283,8 +263,8 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(du.y(1));
-    grid->addWidget(heading(QStringLiteral("Capacitance Factor from the Turns that Worked"), section), 0, 0,
-                    1, 3);
+    grid->addWidget(checkHeading(QStringLiteral("Capacitance Factor from the Turns that Worked"), section), 0,
+                    0, 1, 3);
 
     auto* turnsLabel = new QLabel(QStringLiteral("Enter the Turns that worked:"), section);
     turnsLabel->setFont(windowFont(8, true));
@@ -303,7 +283,7 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
         "recalculation gives the turns nearest to them is found."));
     turnsLabel->setBuddy(turns_);
     grid->addWidget(turns_, 1, 1);
-    find_ = button(QStringLiteral("Find Factor"), QStringLiteral("findFactor"), section);
+    find_ = checkButton(QStringLiteral("Find Factor"), QStringLiteral("findFactor"), section);
     grid->addWidget(find_, 1, 2);
 
     int row = 2;
@@ -319,7 +299,7 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     turnsFound_ = result(QStringLiteral("Number of Turns it gives"), QStringLiteral("turnsFound"), 1);
     reach_ = result(QStringLiteral("The turns that worked lie"), QStringLiteral("reach"), 2);
     reach_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    apply_ = button(QStringLiteral("Apply"), QStringLiteral("applyFactor"), section);
+    apply_ = checkButton(QStringLiteral("Apply"), QStringLiteral("applyFactor"), section);
     apply_->setToolTip(QStringLiteral("Puts the factor into the Capacitance Factor and recalculates."));
     grid->addWidget(apply_, 2, 2);
     grid->setColumnStretch(0, 1);

@@ -14,6 +14,7 @@
 
 #include "files/FileText.h"
 #include "platform/launch/Background.h"
+#include "windows/CheckLook.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
 #include "windows/DialogUnits.h"
@@ -24,30 +25,14 @@ namespace vx::windows {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
 const QColor kEarlier(128, 128, 128);
 
 enum Column { kFigure, kCalculator, kModel };
 
 const QString kModelHeader = QStringLiteral("Model");
 
-// The look of the Check tab's other sections: bold navy headings and captions.
-QLabel* heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(text);
-    label->setFont(windowFont(10, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
-    return label;
-}
-
 QPushButton* button(const QString& caption, const QString& name, const QString& tip, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(windowFont(10, true));
-    b->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #000080; }"));
-    b->setAutoDefault(false);
+    QPushButton* b = checkButton(caption, name, parent);
     b->setToolTip(tip);
     return b;
 }
@@ -72,7 +57,7 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(du.y(2));
-    layout->addWidget(heading(QStringLiteral("Model check"), this));
+    layout->addWidget(checkHeading(QStringLiteral("Model check"), this));
 
     auto* buttons = new QHBoxLayout;
     runButton_ =
