@@ -16,8 +16,6 @@ public:
     int y(int units) const;
     QRect rect(int x, int y, int width, int height) const;
     QSize size(int width, int height) const { return {x(width), y(height)}; }
-    double averageCharWidth() const { return averageCharWidth_; }
-    double charHeight() const { return charHeight_; }
 
 private:
     double averageCharWidth_;
