@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 .PHONY: deps build run test test-dev test-asan test-fuzz bench differential fuzz screenshots package format format-check clean
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch path of vxcalc on 200,000 rows of varied designs, read from memory and written
 // nowhere: reading, storing the entries, the recalculation and the output lines, on one thread
 // and on four. "allocs/row" shows that the path allocates nothing per row once warmed up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full recalculations of the first worked design, the same steps in plain doubles, and the
 // decimal primitives. Every benchmark reports "allocs", heap allocations per iteration,
 // counted by the global operator new of this program: the decimal arithmetic must show 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc's batch path on any bytes: the reader gives the same records whatever the block size,
 // the batch ends with a defined outcome, every output line is a row of 46 fields whose numbers
 // rise, every message names a row or the header, and good and bad rows add up.

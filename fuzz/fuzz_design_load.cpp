@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a design file: any bytes go through the profile reader and the value conversion,
 // the load finishes, and every field ends within its capacity with its own places. Saving
 // what was loaded into the same bytes and loading again gives the same design.

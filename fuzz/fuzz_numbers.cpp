@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric text conversions and the numeric pictures against the decimal type's own
 // exact arithmetic: whatever the input, formatting and reading back agree.
 #include <cstdint>

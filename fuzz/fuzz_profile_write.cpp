@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile writer: any file plus any sequence of writes. Every written key reads back its
 // value, every line that no write touched is still there byte for byte and in order, and
 // writing the same value twice changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results file line writer: any 37 fields (quotes, commas, blanks, control bytes) make
 // one line that a CSV reader splits back into the 37 fields written, trailing blanks removed.
 #include <array>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DHELP2MAN=... -DGZIP=... -DPROGRAM=vxcalc -DVERSION=x -DINCLUDE=vxcalc.h2m -DOUTPUT=vxcalc.1 -P ManPage.cmake
 # Writes OUTPUT (the page) and OUTPUT.gz (what is installed, compressed as Debian wants).
 

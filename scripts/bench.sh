@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks of a release build and prints the figures: the calculation core and the
 # batch path in process (Google Benchmark), then through the programs themselves with hyperfine:
 # the start-up of `vxcalc calc` against /bin/true, and a batch of 200,000 rows on one thread.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps the floors of the house.
 
 Every #include in src/ is resolved the way the compiler would (beside the including file, then

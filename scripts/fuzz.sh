@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target of a fuzz build for SECONDS each, on a copy of its seed corpus
 # (tests/fixtures/fuzz/<target>) kept in the build folder, so the source tree stays clean.
 # Prints the executions per target; fails when a target finds a crash, hang or broken invariant.

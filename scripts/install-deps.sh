@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages VX needs to build, test and run. Used by `make run` and `make test`.
 # With --hand-checks also the readers the README's checks by hand use.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each test program of a build once as a whole, in one process, beside ctest's one test per
 # process: whatever a test leaves behind (an environment variable, the current folder, a queued
 # call, a global setting) then meets the tests after it, and a wait that never ends shows.

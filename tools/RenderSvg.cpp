@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vx-render-svg IN.svg OUT.png WIDTH HEIGHT [HOTX HOTY]
 // Renders a drawing into a transparent PNG. The optional hot spot is stored in the PNG's
 // text chunks, so the cursor's hot spot travels with its picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vx-screenshots OUTDIR
 // Renders every window of the program on the offscreen platform into OUTDIR/*.png, each
 // under a plain title bar that shows the window's title and icon.

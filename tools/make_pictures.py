@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's pictures (icon, banner, logo, antenna scenes, portrait) as SVG.
 
 The scenes share one drawing of the antenna: two metal cylinders on one axis with the

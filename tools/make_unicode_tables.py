@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes src/shell/UnicodeTables.cpp: the tables behind the designer names' key and order.
 
 - Simple case folding: every mapping of status C or S in CaseFolding.txt (the Turkic T entries
@@ -83,7 +84,8 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
     folding = case_folding(folder)
     bases = base_letters(folder)
-    text = f"""// Written by tools/make_unicode_tables.py from Unicode {read_version(folder)}; do not edit.
+    text = f"""// SPDX-License-Identifier: GPL-3.0-or-later
+// Written by tools/make_unicode_tables.py from Unicode {read_version(folder)}; do not edit.
 #include "shell/UnicodeTables.h"
 
 namespace vx::shell::unicode {{

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated text as RFC 4180 has it, read as a stream and written field by field.
 // Reading takes CR LF, LF or a lone CR as the end of a record, skips a UTF-8 byte order mark at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting another program: an argument list (never a shell), default signal handling and
 // nothing blocked in the child whatever this process blocks, and one way to say how it ended.

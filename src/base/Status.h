@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outcome of an operation that can fail: ok, or a failure with its kind (what a caller
 // acts on, or which caption a window gives it) and a reason for the user. Result<T> is a value

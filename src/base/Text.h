@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Trimming, the one place for it: which characters count as blanks is the caller's business
 // (a designer name pads with spaces, a profile file trims seven kinds of blank).

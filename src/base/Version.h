@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's version: window titles, vxcalc --version, the About window and the package
 // (CMakeLists.txt reads it from this line).

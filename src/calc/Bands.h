@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amateur bands from 160 m to 70 cm in the three ITU regions, and one design worked out at
 // points of each band: the band sweep of the window and of vxcalc.

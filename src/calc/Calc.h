@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design calculation: every step, the full recalculation in its fixed order, and
 // the partial recalculations that single controls of the design window run.

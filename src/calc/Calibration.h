@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capacitance factor found from the turns that worked: of the factors the design window
 // accepts (1.00 to 99.00 in hundredths), the one whose full recalculation gives the tuning-coil

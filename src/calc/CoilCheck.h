@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A second opinion on the design's single-layer coils. The design solves Wheeler's long-coil
 // formula, which holds to about 1 % only for coils longer than 0.4 diameters; this sets beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numeric pictures such as "n11.3", "n-10.2" and "n10": display format and entry limit.
 

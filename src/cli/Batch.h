@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many designs at once: comma-separated entries in, one line of the whole design per row out,
 // in input order, worked on one thread or several. Memory stays the same for any input length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc batch: many designs at once, from comma-separated entries.
 
 #include <fcntl.h>

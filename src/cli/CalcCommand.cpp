@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc calc: one design computed from entries given on the command line.
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc coil and calibrate: the builder's check of a design's coils, and the capacitance factor
 // found from the turns that worked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of vxcalc: one table (CommandTable.cpp) of names, each with the function of its
 // command file that declares its options and returns what runs on them.

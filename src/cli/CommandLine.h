@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of one vxcalc command: its definition declares the options (read by CLI11,
 // as --dir DIR or --dir=DIR) and the words, and gets the help and the messages that name the

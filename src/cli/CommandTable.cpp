@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of vxcalc, in the order of its help. A new command is one row here and its file.
 
 #include "cli/Command.h"

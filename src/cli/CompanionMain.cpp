@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc's companion: the commands that need Qt Gui or the mail layer, started by vxcalc in its
 // own place with the same arguments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the companion program: those of the table that draw pages, write PDFs or
 // hand over mail.
 

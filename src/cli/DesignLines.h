@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design on the command line: KEY=VALUE entries in, the design file's keys out.
 

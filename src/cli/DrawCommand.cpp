@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc draw: the design's antenna to scale with every dimension labelled, as the Check tab
 // shows it, written as SVG or PNG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc save, load and working-copy: the design window's file work for scripts.
 
 #include <filesystem>

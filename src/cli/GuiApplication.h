@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The companion's commands draw with fonts and pictures, which need a GUI application; on the
 // command line it draws offscreen.

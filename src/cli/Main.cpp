@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc: the VX design calculator for scripts and batch use.
 
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc model: the design computed as calc does, then built as a NEC-2 model and solved by
 // nec2c; the model's figures beside the calculator's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc report: the design report of a saved design file, as a PDF or as the mail documents.
 
 #include <memory>

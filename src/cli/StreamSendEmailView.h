@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Send email" window of the command line: nothing to show, problems written as text.
 

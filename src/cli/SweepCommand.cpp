@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc sweep: one design across the amateur bands of a region.
 
 #include <memory>

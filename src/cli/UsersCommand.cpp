@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc users: the designer profiles in the user file of a folder.
 
 #include <algorithm>

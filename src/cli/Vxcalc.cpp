@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc: the command named first, its command line, the help and the version.
 
 #include <unistd.h>

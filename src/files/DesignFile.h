@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design file: section VX of a profile file, 43 keys, and the working copy vx.ini.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results file vx.csv: one quoted line per saved design, a header line first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Send email" window as the report mail sees it: shown while the mail is handed over.
 

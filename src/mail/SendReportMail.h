@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report mail: the HTML page as body and the RTF document attached, shown for the user to
 // address and send, or sent at once.

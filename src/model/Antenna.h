@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design as the electromagnetic model sees it: the two cylinders, the gaps and the tuning
 // coil in metres, and how finely they are cut into NEC-2 segments.

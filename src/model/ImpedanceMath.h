@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic on the impedances the model reads back: where the reactance crosses zero, the
 // Q of its slope, the standing-wave ratio.

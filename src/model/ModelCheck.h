@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model check: a computed design built as a NEC-2 model, solved by nec2c, and the figures the
 // model gives beside the calculator's. The design, its files and its report never change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running nec2c: each deck in a private temporary folder, the program in a process group of its
 // own so that a cancel stops it whole, the folder removed afterwards.

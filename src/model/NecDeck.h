@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // NEC-2 card decks of the antenna, in the whitespace-separated form that nec2c, xnec2c and most
 // NEC-2 front ends read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading nec2c's output: the input impedance of each frequency it solved.
 

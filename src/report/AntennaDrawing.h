@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our drawing of the design's antenna to scale: the report's, where the report has its picture
 // (the two cylinders, the tuning coil between them and the overall length), and the same drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of the design report: the values of a design file and one page per designer
 // profile, produced a batch at a time so that a window can show its progress.

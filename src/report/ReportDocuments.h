@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report's pages as documents for the report mail: page metafiles, the run document
 // (RTF of full-page pictures), the named document Report.RTF and the HTML mail body.

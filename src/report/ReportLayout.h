@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report's page: the page header band with the whole design, and the detail band with
 // the print date and the designer, as drawing items of the generic page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's small logo on the report's page, drawn as shapes: a few kilobytes in a page
 // metafile where a picture of it took a hundred, and sharp at any zoom.

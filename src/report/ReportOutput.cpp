@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportOutput.h"
 
 #include "platform/page/WmfWriter.h"

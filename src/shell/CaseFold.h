@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names compared as the user reads them, without Qt (vxcalc links none): Unicode simple case
 // folding, the same as QString::toCaseFolded(), so "JÜRGEN" and "Jürgen" or "ΣΟΦΊΑ" and "σοφία"

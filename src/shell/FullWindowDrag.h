@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system setting that makes windows show their contents while being dragged. The program
 // switches it off while it runs and back on when it ends, if it was on.

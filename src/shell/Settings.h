@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings: addresses and the programs used for hand-offs, each with a built-in value
 // in one table, overridable by an environment variable for deployment and tests. And the settings

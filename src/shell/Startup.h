@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's main routine: prepares the program-wide state, runs the main menu until it
 // closes, then releases everything in the reverse order.

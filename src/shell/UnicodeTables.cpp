@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Written by tools/make_unicode_tables.py from Unicode 15.0.0; do not edit.
 #include "shell/UnicodeTables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated Unicode data (tools/make_unicode_tables.py): pairs of code points sorted by the first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user file VX1: the designer profiles, one 40-character text each, in an SQLite file of the
 // working folder. Opens are counted per file: everyone who opens the same file shares one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user file's disk access: SQLite's own file layer, with every write and sync asked of the
 // file-writer fault seam first (platform/files/FileFaults.h), so tests can fail the user file's steps as

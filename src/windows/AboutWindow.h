@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "About this programme": who wrote it, and a request for the figures of working antennas.
 

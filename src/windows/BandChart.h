@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band sweep's chart: chosen values of the design against frequency on a logarithmic axis,
 // each value on an axis of its own, the bands of the region marked; and the chart as PNG, SVG

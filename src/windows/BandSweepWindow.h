@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band sweep: a design's entries worked out on every amateur band of a region, as a table
 // (one row per band at its centre) and a chart of chosen values against frequency; the table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look every section of the Check tab shares: bold navy headings and button captions.
 

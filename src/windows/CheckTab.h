@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design window's Check tab: a builder's check of the design beside the original's figures.
 // On the left the antenna to scale with every dimension labelled; on the right, in sections

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One field of the design window: shows a value through its numeric picture, takes typing as
 // the picture and the field's capacity allow, and reports the two events the window handles: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the design window shows, as tables: the fields in screen order with their labels
 // and tips, the buttons with their keys, and the few texts in which the Imperial and the

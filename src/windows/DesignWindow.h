@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design window: one class for the Imperial and the Metric design, built from the
 // field table and the table of their differences (DesignLayout.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units: every window is laid out in them, as its template was, so that it scales with
 // its font. One unit across is a quarter of the font's average letter width, one unit down an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main menu, the pictures, the about and the profile windows share: sizes in dialog
 // units (DialogUnits, as the design window places its controls), the pictures the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model check's chart: the model's input impedance with the designed coil, R and X against
 // frequency, each on an axis of its own, with F and the model's resonance marked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Check tab's model check: the design solved as a NEC-2 model by nec2c on a thread of its
 // own while the window goes on, the model's figures beside the calculator's in one table, the

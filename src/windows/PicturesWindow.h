@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Pictures of VX Antennas": eight drawings of built antennas and an invitation to send more,
 // with the contact address as a link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report's "Process..." window: a bar, a text line, the percentage and "Cancel",
 // while the records are processed in batches on a timer.

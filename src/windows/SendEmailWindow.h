@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Send email" window, open while the report mail is handed to the mail program, and the
 // report mail of the desktop program bound to it.

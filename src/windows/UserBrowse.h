@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Browse the User File": the designer profiles, listed in key order and edited in place.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait pointer over a window's own buttons while one of these lives: the window goes on
 // answering, so only what is at work shows busy, never the whole program. Restored however the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every window as a screen reader meets it, and the keyboard alone.
 
 Starts its own X server (Xvfb, on a display number it picks), its own D-Bus session with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated text: records read back as written, whatever line ends, quoting and block
 // boundaries the input has, and every malformed record told apart from its neighbours.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band plans of the three regions and the sweep of a design across them.
 //
 // The expected edges are those of the ITU Radio Regulations, Article 5, as summarised by the

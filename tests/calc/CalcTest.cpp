@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design calculation: worked designs through the full and partial recalculations,
 // guards and defaults, out-of-domain floating-point steps and saturation.
 

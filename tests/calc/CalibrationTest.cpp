@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factor calibration against a brute-force search over every factor of the window's range.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coil check against published tables: Nagaoka's coefficient, Rosa's round-wire corrections,
 // the first worked design, and the warnings on constructed coils.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal rules: exact sums, 32-place products, 31-place quotients, division by or
 // of zero, rounding half away from zero, the conversions through double, pi.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal type against the one it replaced (ReferenceDecimal.h, kept as it was): the
 // conversions through double, the arithmetic on random and edge operands, and whole designs
 // through the full and partial recalculations must give the same values, digit for digit.

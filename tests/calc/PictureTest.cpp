@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric pictures: their notation, display and entry.
 
 #include <gtest/gtest.h>

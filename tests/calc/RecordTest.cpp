@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing into fields: places, saturation at the field's capacity, and the field table.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The design calculation as it was before the variable-scale decimal type, on that type: the
 // reference that the differential tests hold the full and partial recalculations against.

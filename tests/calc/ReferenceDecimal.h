@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decimal type as it was before the variable-scale rewrite, kept unchanged but for its
 // namespace as the reference that the differential tests hold the present type against.

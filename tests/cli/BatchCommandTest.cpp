@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc batch run as a program: rows equal to vxcalc calc and in input order on any number of
 // threads, every kind of bad row told by its number, and the same memory for any input length.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc calc run as a program: worked designs, file names, errors and warnings.
 
 #include <gtest/gtest.h>

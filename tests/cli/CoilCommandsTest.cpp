@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc coil and calibrate run as programs: the first worked design, coils that are none,
 // measured turns out of reach, wrong command lines.
 

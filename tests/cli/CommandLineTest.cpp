@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of vxcalc as a program: wrong command lines, both forms of an option's
 // value, words as typed, and the help and version that help2man reads.
 

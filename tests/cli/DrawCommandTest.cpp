@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc draw run as a program: an SVG that SVG readers render, with the labelled dimensions, and
 // the same drawing as a PNG.
 

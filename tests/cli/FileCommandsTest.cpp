@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc save, load and working-copy run as a program, in real folders.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc model run as a program, with the real nec2c: the first worked example, its files, and
 // the runs without nec2c or cut short.
 

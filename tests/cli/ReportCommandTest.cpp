@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc report, run as its own process on real files in a temporary folder.
 
 #include <gtest/gtest.h>

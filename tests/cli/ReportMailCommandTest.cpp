@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc report --mail, run as its own process, with a fake xdg-email on PATH.
 
 #include <gtest/gtest.h>

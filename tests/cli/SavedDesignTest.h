@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of its own per test holding the first worked example, saved with one full
 // recalculation by vxcalc save, for the tests of the commands that read a saved design.

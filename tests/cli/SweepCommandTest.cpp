@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc sweep run as a program: every band of a region, each row the same design as vxcalc calc
 // gives at that band's frequency.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs at work in the same folder at the same time, each running vxcalc save and
 // vxcalc users add in turn: the results file gets whole lines only and one header, no
 // designer profile is lost, and a name both add (in different letter case) is stored once,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report documents on a disk that fills up: vxcalc report --documents runs with a file
 // size limit walked over the bytes it writes (a write past the limit fails as on a full
 // disk). Whatever write fails, the program says it failed and why, the earlier Report.RTF stays

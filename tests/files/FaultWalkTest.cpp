@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks a failure over every step of a save (design file, then results line): whatever
 // step fails, the caller hears of it, the design file is the earlier one or the new one
 // (never a mixture), and the results file holds whole lines only. The same for the working copy.

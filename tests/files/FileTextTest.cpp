@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value text of the design file and the design file name.
 
 #include <gtest/gtest.h>

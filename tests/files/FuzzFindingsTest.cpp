@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzz targets found, kept as regular tests (tests/fixtures/fuzz/found).
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The floor check catches an upward or sideways include in every form the compiler accepts."""
 
 import shutil

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design in metres and its cut into segments: the units, the refusals, the segmentation rules.
 
 #include <gtest/gtest.h>

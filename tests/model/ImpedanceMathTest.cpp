@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic on the model's impedances, against circuits whose answers are known exactly.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model check with the real nec2c: for several designs its figures are those nec2c itself
 // gives for the exported deck (and for that deck tuned to F), and the model converges: a cut with
 // twice the segments and 16 cage wires moves the resonance by less than 3 %.

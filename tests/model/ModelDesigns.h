@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Designs the model tests share, computed as the design window computes them, and nec2c run on a
 // deck as a user would run it.

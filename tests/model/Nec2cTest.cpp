@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running nec2c, with stand-ins on PATH for what the real one does only sometimes: refusing a
 // deck, running long, being cancelled, leaving a child behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NEC-2 deck: one connected structure of the design's size, the source and load on the
 // coil's segment, and cards nec2c reads as they are meant.
 

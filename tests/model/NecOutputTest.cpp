@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading nec2c's output: a real run's file (tests/fixtures/model/dipole.out, from dipole.nec
 // beside it) and outputs that end or break where they should not.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package as a user gets it: built with CPack from a finished build folder,
 unpacked into a scratch root with dpkg -x, and its installed vxcalc run on the first worked
 design.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whom the report prints: one page per name of the user file, in the order of names.
 
 #include <gtest/gtest.h>

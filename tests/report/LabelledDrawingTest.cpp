@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The labelled drawing of the Check tab and vxcalc draw: inside its box for any values, to scale,
 // each coil's real turns or a hatched band, every dimension labelled in the unit asked for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole report pages: painted into an image, written as metafiles and read back by an
 // independent reader, and turned into the documents, against golden files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folding and order of designer names, held against Qt's own folding for every code point.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks a failure over every write and sync of the settings bookkeeping and of the user file:
 // whatever step fails, the caller hears of it and nothing stored earlier is lost.
 

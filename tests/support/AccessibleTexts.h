@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader is told of a window, checked against what the window shows: every text of
 // a label as the label's accessible name or description (as plain text, without mnemonics), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated text parsed whole with the program's own reader, for checking what a command or
 // a window wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designer profiles of a folder's user file, set up and read back through a connection of
 // the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outside programs of the test's own (a browser, a spreadsheet, a mail program), as small shell
 // scripts in a temporary folder put first on PATH. Each records the arguments it was given

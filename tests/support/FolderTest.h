@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder per test for the tests of the file writers; the file fault seam is reset after
 // each, so a fault a test set never reaches the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Golden files: output compared byte for byte with a file under tests/fixtures. After a
 // deliberate change of the output, run the owning test with VX_REGENERATE_GOLDEN=1: it writes

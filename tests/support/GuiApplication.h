@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts need a running QGuiApplication; tests that paint without a main of their own start one
 // on the offscreen platform. It lives until the process ends: destroying it among the exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fixture for every GUI test: a temporary working folder (the process's current
 // folder) and settings folder, scripted answers for every prompt, and a failure when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mail program that only records what it is given, for tests of the code that composes mails.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a program as a test would from a shell: argument list, current folder, standard output
 // and error captured, exit status.

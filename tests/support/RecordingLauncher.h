@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stands in for the desktop's programs in window tests: records each start and answers with a
 // set outcome, at once or when the test lets it come.

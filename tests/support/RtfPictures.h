@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of a report document read back: each picture group's data, the page metafile
 // after its placeable header, as bytes (libwmf reads them as they are).

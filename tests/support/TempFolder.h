@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder for a test, removed with everything in it afterwards; the current folder and
 // environment variables changed for a test's lifetime only, so that nothing a test sets is seen

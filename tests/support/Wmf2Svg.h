@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent reader of metafiles: libwmf's wmf2svg, run on a file.
 

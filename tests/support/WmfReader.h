@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict reader of the metafiles the writer makes, for the tests: walks every record to
 // EOF, keeps the object table as readers do and collects what was drawn.

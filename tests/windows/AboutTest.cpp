@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window: two blocks of text read as one, and "Close and return...".
 #include <QApplication>
 #include <QLabel>

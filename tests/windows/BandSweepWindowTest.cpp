@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band sweep window: where its entries come from, the table and the chart following the
 // region, the units and the chosen values, the exports read back, a row opened in the design
 // window, and every control named for a screen reader.

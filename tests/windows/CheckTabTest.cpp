@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Check tab as a screen reader sees it: a design typed into the window, the drawing's labels
 // and the check's figures read through their accessible names, a factor found and applied, the
 // model run with nec2c and its figures read.

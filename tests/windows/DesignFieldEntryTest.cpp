@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into the design window's fields key by key, and pasting: a refused key is refused
 // visibly and never changes what the following keys mean.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design window's buttons and keys: report, mail, forum, spreadsheet, save key, close.
 
 #include <QTabWidget>

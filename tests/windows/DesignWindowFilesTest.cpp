@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving design files in the design window, with real files in the working folder.
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A design typed as a user types it: into the first field, then Tab to each next one.
 
 #include <QApplication>

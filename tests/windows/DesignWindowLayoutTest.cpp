@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the design window shows: captions, labels, fonts, tips, and the keyboard's way through it.
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design window's entries and their recalculations, driven through its real widgets.
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving a design window in a test: open it with a scripted open dialog, type into its
 // fields as a user would, and let the queued key presses run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: its captions, its page, and each item running its window and returning.
 #include <QAccessible>
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures window: eight drawings, the invitation with the contact address, one way out.
 #include <QAccessible>
 #include <QApplication>

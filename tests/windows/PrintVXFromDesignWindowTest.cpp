@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Print/View" and "email Report" of the design window run the report on the saved design.
 
 #include "DesignWindowTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design report from the design window's side: PrintVX in print and mail mode.
 
 #include <QApplication>

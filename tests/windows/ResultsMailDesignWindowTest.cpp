@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Email Results" from a design window, with a fake xdg-email on PATH.
 
 #include <QScopeGuard>

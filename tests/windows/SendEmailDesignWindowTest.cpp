@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "email Report" from a design window: the report documents, the "Send email" window and the
 // report mail, with a fake xdg-email on PATH. The window never waits for the mail program.
 

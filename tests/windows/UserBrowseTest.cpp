@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer profile browse on a real user file in the test's working folder.
 #include <QAccessible>
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A process-wide seam for tests: make the n-th step of the file writers fail, as a full
 // disk or a failing device would. Every write, sync, close and rename of AtomicFile and of

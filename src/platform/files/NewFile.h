@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file made new for writing, in a folder others may write into too: whatever carried its name
 // before (a file, a symbolic link, a hard link to a file elsewhere) is never written through.

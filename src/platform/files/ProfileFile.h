@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of one profile (INI) file, read and edited with the Windows rules: names
 // match without regard to case and keep the file's spelling, a write changes only the

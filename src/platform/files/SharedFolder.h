@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder that several programs write into at the same time, such as the report documents'
 // folder. Each run works in a private folder of its own inside it, marked as alive by a lock

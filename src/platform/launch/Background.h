@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work that waits on another program (a mail program taking a message, a program being
 // started) runs on a thread of its own, so that no window waits with it; what it found comes

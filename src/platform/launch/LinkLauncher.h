@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a web address with the desktop's default browser (through the browser program setting,
 // xdg-open unless changed), without waiting for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts an outside program (a browser, a spreadsheet, a mail program) without waiting for it.
 // The arguments go to the program as they are, one each, never through a shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands the results file to the spreadsheet program (the desktop's default program for it through
 // xdg-open, unless the setting names another), without waiting for it.

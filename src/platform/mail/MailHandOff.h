@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's mail programs: a message to complete goes to the user's mail program through
 // xdg-email; a message to go out at once is handed to the system's mail transport (sendmail).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One mail message as the program composes it: recipients with their types, subject, HTML body,
 // importance and attachments. It is handed over whole to a mail program when it is displayed or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Internet message (MIME) of a mail item, as a mail transport takes it on its input.
 

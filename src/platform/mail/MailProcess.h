@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a mail program with an argument list (no shell in between) and waits for it.
 

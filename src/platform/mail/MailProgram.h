@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mail program the messages are handed to: it creates mail items and takes them over, either
 // for the user to complete (display) or to go out at once (send).

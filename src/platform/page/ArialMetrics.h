@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Advance widths of Arial, so that a metafile places every character where Arial would,
 // whatever face the reader substitutes.

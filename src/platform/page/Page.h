@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A generic page: drawing items in thousandths of an inch from the page's top-left corner.
 // Every output (screen, printer, PDF, Windows metafile) draws the same list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout rules shared by every renderer of a page, so that the screen, the printout, the
 // PDF and the metafile put each item in the same place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page drawn with QPainter: the screen, the printer, PDF and images all use this.
 // Painting needs a running QGuiApplication (fonts).

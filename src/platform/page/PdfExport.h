@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages as a PDF with real, extractable text: one PDF page per page, at the page's size.
 

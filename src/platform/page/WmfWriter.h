@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page as a placeable Windows metafile, the form in which the report documents embed
 // each page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader needs beyond what Qt's widgets tell it on their own: the keys that press
 // a button, a widget that draws a picture, a line of text that is a link, a grid of labels and

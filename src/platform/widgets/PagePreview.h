@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report previewer: shows the pages at "Page Width", pages through them, zooms, prints
 // all or some of them, saves them as a PDF. Every tool button takes the focus and has the usual

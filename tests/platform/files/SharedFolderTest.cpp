@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made new and the folder that several runs share: links at any name are replaced, never
 // written through; a run's private folder lives as long as the run; what a killed run left goes.
 

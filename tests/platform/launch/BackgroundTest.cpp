@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work that waits on another program runs off the application's thread; its outcome comes back
 // on that thread, inside its event loop.
 

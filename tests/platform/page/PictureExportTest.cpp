@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page as an SVG with its texts as text, and as a PNG: both read back, both at the page's size.
 
 #include <gmock/gmock.h>

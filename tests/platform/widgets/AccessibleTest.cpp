@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the accessibility helpers tell a screen reader, on plain widgets: the arrow keys' way
 // through a group, a button's keys, a link, a grid told as a table.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GUI tests run on the offscreen platform unless another one is set.
 #include <gtest/gtest.h>
 
