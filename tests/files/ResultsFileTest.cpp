@@ -10,6 +10,7 @@
 #include "files/FileText.h"
 #include "files/ResultsFile.h"
 #include "platform/files/FileFaults.h"
+#include "support/AsNobody.h"
 #include "support/FolderTest.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
@@ -211,7 +212,7 @@ TEST_F(ResultsFileTest, MissingFolderFullDeviceAndFolderInItsPlaceAreReported) {
 }
 
 TEST_F(ResultsFileTest, ReadOnlyFileIsReportedAndKept) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits; the fault seam covers this";
+    if (vx::testing::ranAsNobody()) return;
     ASSERT_TRUE(appendResults(folder_, firstExample(), ""));
     const std::string earlier = slurp(folder_ / "vx.csv");
     fs::permissions(folder_ / "vx.csv", fs::perms::owner_write, fs::perm_options::remove);

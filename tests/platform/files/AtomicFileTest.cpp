@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileFaults.h"
+#include "support/AsNobody.h"
 #include "support/FolderTest.h"
 #include "support/TestFiles.h"
 
@@ -157,7 +157,7 @@ TEST_F(AtomicFileTest, FollowsLinksAndReplacesOnlyFiles) {
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFolderFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (vx::testing::ranAsNobody()) return;
     const fs::path file = folder_ / "726.ini";
     ASSERT_TRUE(writeFileAtomically(file, "earlier"));
     fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
