@@ -1,0 +1,176 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The rooms of the house, written once. Each room's link line is made from its row here
+# (src/CMakeLists.txt), scripts/check-floors.py (the house_floors test) holds what the compiler
+# sees each room include and what CMake links against it, and the floor table of
+# docs/ARCHITECTURE.md is made from it (scripts/check-floors.py --write-doc).
+#
+# vx_table_library(NAME DOC "what the doc calls it" [TARGET cmake-target] [HEADERS pattern...])
+#   A library a room may use, known by its headers: each pattern names headers as they are
+#   written after the compiler's own folders (/usr/include, the C++ library's, the
+#   multiarch one); * matches across folders. A library with a TARGET is linked by the rooms
+#   that use it; one without is headers only; one without HEADERS is only ever linked.
+#
+# vx_room(NAME FLOOR n|ground FOLDER path [TARGET cmake-target]
+#         [PUBLIC uses...] [PRIVATE uses...] [HEADERS libraries...] [LINKS uses...]
+#         OWNS "what the room owns, for the doc")
+#   FOLDER is the room's folder (or, for a program, its one file) from the project's top.
+#   TARGET defaults to vx_NAME with / and - as _. PUBLIC: the rooms and libraries its headers
+#   include (callers get them too); PRIVATE: those only its sources include; HEADERS: the
+#   libraries of headers only; LINKS: what it links without including (resources; code
+#   declared in a header of another room). A room uses only rooms on its own floor or below,
+#   and no two rooms use each other. Every row is exact: a use that nothing includes fails
+#   too, so the link lines are never wider than the includes.
+
+vx_table_library(std DOC "the standard library" HEADERS
+  algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv cfloat
+  charconv chrono cinttypes ciso646 climits clocale cmath codecvt compare complex concepts
+  condition_variable coroutine csetjmp csignal cstdalign cstdarg cstdbool cstddef cstdint cstdio
+  cstdlib cstring ctgmath ctime cuchar cwchar cwctype deque exception execution expected
+  filesystem format forward_list fstream functional future initializer_list iomanip ios iosfwd
+  iostream istream iterator latch limits list locale map memory memory_resource mutex new numbers
+  numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set
+  shared_mutex source_location span spanstream sstream stack stacktrace stdexcept stop_token
+  streambuf string string_view strstream syncstream system_error thread tuple type_traits
+  typeindex typeinfo unordered_map unordered_set utility valarray variant vector version
+  assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h math.h
+  setjmp.h signal.h stdalign.h stdarg.h stdatomic.h stdbool.h stddef.h stdint.h stdio.h stdlib.h
+  stdnoreturn.h string.h tgmath.h threads.h time.h uchar.h wchar.h wctype.h)
+vx_table_library(posix DOC "POSIX" HEADERS
+  aio.h arpa/inet.h cpio.h dirent.h dlfcn.h fcntl.h fmtmsg.h fnmatch.h ftw.h glob.h grp.h iconv.h
+  langinfo.h libgen.h monetary.h mqueue.h ndbm.h net/if.h netdb.h netinet/in.h netinet/tcp.h
+  nl_types.h poll.h pthread.h pwd.h regex.h sched.h search.h semaphore.h spawn.h strings.h
+  sys/ipc.h sys/mman.h sys/msg.h sys/resource.h sys/select.h sys/sem.h sys/shm.h sys/socket.h
+  sys/stat.h sys/statvfs.h sys/time.h sys/times.h sys/types.h sys/uio.h sys/un.h sys/utsname.h
+  sys/wait.h syslog.h tar.h termios.h ulimit.h unistd.h utime.h utmpx.h wordexp.h)
+vx_table_library(linux DOC "Linux (`flock`)" HEADERS sys/file.h)
+vx_table_library(boost DOC "Boost" TARGET Boost::headers HEADERS "boost/*")
+vx_table_library(sqlite DOC "SQLite" TARGET SQLite::SQLite3 HEADERS sqlite3.h)
+vx_table_library(gmime DOC "GMime" TARGET PkgConfig::GMIME HEADERS "gmime-3.0/*" "glib-2.0/*")
+vx_table_library(cli11 DOC "CLI11" TARGET CLI11::CLI11 HEADERS "CLI/*")
+vx_table_library(qt-core DOC "Qt Core" TARGET Qt6::Core HEADERS "qt6/QtCore/*")
+vx_table_library(qt-gui DOC "Qt Gui" TARGET Qt6::Gui HEADERS "qt6/QtGui/*")
+vx_table_library(qt-svg DOC "Qt Svg" TARGET Qt6::Svg HEADERS "qt6/QtSvg/*")
+vx_table_library(qt-widgets DOC "Qt Widgets" TARGET Qt6::Widgets HEADERS "qt6/QtWidgets/*")
+vx_table_library(qt-print-support DOC "Qt PrintSupport" TARGET Qt6::PrintSupport HEADERS "qt6/QtPrintSupport/*")
+vx_table_library(qt-charts DOC "Qt Charts" TARGET Qt6::Charts HEADERS "qt6/QtCharts/*")
+vx_table_library(assets DOC "our pictures (`assets/`)" TARGET vx_assets)
+
+vx_room(vx FLOOR 5 FOLDER src/main.cpp TARGET vx
+  PRIVATE windows shell base qt-widgets
+  OWNS "the desktop program: wires the shell to the main menu; a few lines")
+vx_room(vxcalc FLOOR 5 FOLDER src/cli/Main.cpp TARGET vxcalc
+  PRIVATE cli shell
+  HEADERS std
+  OWNS "the `vxcalc` program: the command table on the arguments; a few lines")
+vx_room(vxcalc-documents FLOOR 5 FOLDER src/cli/CompanionMain.cpp TARGET vxcalc-documents
+  PRIVATE cli shell
+  HEADERS std
+  LINKS cli-documents
+  OWNS "the `vxcalc-documents` program (installed in `libexec/vx/`), which `vxcalc` hands the
+        arguments of its commands that draw pages, write PDFs or hand over mail; a few lines (its
+        commands are declared in `cli/Command.h`, so it links `cli-documents` without including
+        it)")
+vx_room(windows FLOOR 4 FOLDER src/windows
+  PUBLIC report model calc mail shell platform/launch platform/mail base
+         qt-core qt-gui qt-widgets qt-charts
+  PRIVATE files platform/files platform/page platform/widgets qt-svg
+  HEADERS std
+  LINKS assets
+  OWNS "every window: design window (one class, two unit systems; its Check tab a class of its
+        own, the tab's model check another, which runs `model/` on a thread of its own and
+        charts its sweep with Qt Charts), main menu, pictures, about, profile browse, report
+        progress window, \"Send email\" window, the \"Email Results\" button's part, the band
+        sweep (table, and a chart drawn with Qt Charts)")
+vx_room(cli FLOOR 4 FOLDER src/cli
+  PUBLIC calc base
+  PRIVATE files model shell platform/files cli11
+  HEADERS std posix
+  OWNS "the `vxcalc` command: one table of commands, each with its options beside its work;
+        `sweep` and `batch` (many designs from CSV, in order on N threads) run in `vxcalc`
+        itself. It links no Qt and no GMime, so `vxcalc` starts at once")
+vx_room(cli-documents FLOOR 4 FOLDER src/cli
+  PUBLIC mail platform/mail qt-gui
+  PRIVATE cli report calc shell platform/page
+  HEADERS std
+  OWNS "the commands that draw pages, write PDFs or hand over mail, run in `vxcalc-documents`,
+        with the command line's stand-in for the \"Send email\" window (problems written as
+        text)")
+vx_room(report FLOOR 3 FOLDER src/report
+  PUBLIC calc mail platform/files platform/page base
+  PRIVATE files shell qt-core
+  HEADERS std posix
+  OWNS "the report: its values read from a design file, the VX page layout filled into the
+        platform's generic page, the antenna drawing (also drawn larger and labelled for the
+        Check tab and `vxcalc draw`), the page loop over the designer profiles; the report
+        documents (page metafiles, RTF, HTML)")
+vx_room(mail FLOOR 2 FOLDER src/mail
+  PUBLIC platform/mail base
+  HEADERS std
+  OWNS "the report mail step and the results mail step, on the mail layer")
+vx_room(files FLOOR 2 FOLDER src/files
+  PUBLIC calc base
+  PRIVATE platform/files
+  HEADERS std posix
+  OWNS "the design-file format whole (naming, keys, number text, unit flag, load/save, working
+        copy), results file (CSV append)")
+vx_room(model FLOOR 1 FOLDER src/model
+  PUBLIC calc base
+  PRIVATE platform/files
+  HEADERS std posix
+  OWNS "the model check: the computed design as a NEC-2 deck (wire cages, the tuning coil as a
+        lumped load), `nec2c` run in a private temporary folder in a process group of its own
+        (progress, cancel), its output read back, the model's figures and impedance sweep beside
+        the calculator's; no Qt. The deck and the sweep CSV are saved atomically
+        (`platform/files`)")
+vx_room(shell FLOOR 1 FOLDER src/shell
+  PUBLIC base
+  PRIVATE platform/files sqlite
+  HEADERS std posix
+  OWNS "program-wide state (unit flag, report mode), the user file (names compared under Unicode
+        case folding, from tables that `tools/make_unicode_tables.py` writes), the settings
+        file's bookkeeping, the start-up and shut-down sequence with the full-window-drag
+        setting (it is handed the main menu as a function, so it includes no window)")
+vx_room(calc FLOOR 0 FOLDER src/calc
+  PRIVATE boost
+  HEADERS std
+  OWNS "decimal type, design record and its field table, unit systems, every calculation step,
+        full and partial recalculation; beside them the coil check, the factor calibration, and
+        the band plans of the three regions with a design worked out on each band; no Qt")
+vx_room(platform/files FLOOR 0 FOLDER src/platform/files
+  PUBLIC base
+  HEADERS std posix linux
+  OWNS "atomic replace of a file (whole, or written piece by piece), files made new that follow
+        no link, a folder shared by runs at once (a private folder each, locks), the fault seam
+        under every write, Windows profile-file rules")
+vx_room(platform/page FLOOR 0 FOLDER src/platform/page
+  PUBLIC base qt-core qt-gui
+  PRIVATE qt-svg
+  HEADERS std
+  OWNS "a generic page (a list of drawing items in thousandths of an inch: text, line, box,
+        captioned frame, picture, filled shape, drawing made of shapes) with its renderers:
+        `QPainter` for screen, printer, PDF, PNG and SVG (the SVG generator), and a WMF writer;
+        the text metrics they share")
+vx_room(platform/mail FLOOR 0 FOLDER src/platform/mail
+  PUBLIC base
+  PRIVATE gmime
+  HEADERS std posix
+  OWNS "a mail item, its text and MIME forms, the hand-off to the desktop's mail program and to
+        `sendmail`")
+vx_room(platform/launch FLOOR 0 FOLDER src/platform/launch
+  PRIVATE base qt-core
+  HEADERS std posix
+  OWNS "starting other programs with an argument list (spreadsheet, browser), their outcome
+        coming back asynchronously; work that waits on another program (a mail hand-off) run on
+        a thread of its own, its outcome delivered to the application's thread")
+vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
+  PUBLIC platform/page qt-core qt-gui qt-widgets qt-print-support
+  HEADERS std
+  OWNS "the one widget room of floor 0: the page previewer (every tool button reachable by Tab,
+        the usual keys); what a screen reader needs beyond what Qt's widgets tell it (a button's
+        keys as its key binding, a drawn picture as an image, a link, a grid of labels and fields
+        as a table, fields that Tab passes over reached with the arrow keys)")
+vx_room(base FLOOR ground FOLDER src/base
+  HEADERS std posix
+  OWNS "what every room shares: the error value (`Status` with its kind, `Result<T>`), trimming,
+        starting another program with an argument list and telling how it ended, the version,
+        comma-separated text read as a stream and written")
