@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-dev test-asan test-fuzz bench differential fuzz screenshots package format format-check clean
+.PHONY: deps build run test test-dev test-asan test-fuzz bench differential fuzz screenshots package format format-check format-check-only clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -12,27 +12,22 @@ build: deps
 run: build
 	bash scripts/run.sh build/dev
 
-test: deps format-check test-fuzz test-dev test-asan
+# Every check: the developer, sanitizer and fuzz builds side by side, each build's tests as soon
+# as it is built (scripts/make-test.py; the README says how long it takes).
+test: deps
+	@python3 scripts/make-test.py
 
-# Each test program through ctest (one process a test), then once as a whole.
-test-dev:
-	cmake --preset dev
-	cmake --build --preset dev
-	ctest --preset dev
-	bash scripts/run-tests-whole.sh build/dev
+# One build with its tests: each test program through ctest (one process a test) and once as a
+# whole beside it; asan under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+test-dev: deps
+	@python3 scripts/make-test.py dev
 
-# Every test program under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-test-asan:
-	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan
-	bash scripts/run-tests-whole.sh build/asan
+test-asan: deps
+	@python3 scripts/make-test.py asan
 
 # Each fuzz target for a few seconds on its seed corpus, so the targets keep building and passing.
-test-fuzz:
-	cmake --preset fuzz
-	cmake --build --preset fuzz
-	bash scripts/fuzz.sh build/fuzz 5
+test-fuzz: deps
+	@python3 scripts/make-test.py fuzz
 
 bench: deps
 	cmake --preset release
@@ -68,7 +63,9 @@ format:
 	$(FORMAT_SOURCES) | xargs -0 clang-format -i
 
 # Fails, naming the files, when a source is not as `make format` leaves it.
-format-check: deps
+format-check: deps format-check-only
+
+format-check-only:
 	$(FORMAT_SOURCES) | xargs -0 clang-format --dry-run -Werror
 
 clean:

@@ -16,7 +16,8 @@ afresh in a scratch folder and held against it:
   row gives, with the visibility it gives; a test program links only the rooms it tests and
   what they use; no program links through a linker option.
 - lists: every file of a room's folder, of tests/, tools/ and bench/ is named by a CMake list
-  (or, for a Python test, by a test); every folder of src/ with files is a room.
+  (a Python test by a test, a fuzz target by its vx_fuzz_target); every folder of src/ with
+  files is a room.
 - the table: each room uses only rooms on its own floor or below, no two rooms use each other,
   and the floor table of docs/ARCHITECTURE.md is the one the rooms table makes.
 
@@ -443,6 +444,12 @@ class Checker:
                 elif path.suffix == ".py" and top == "tests" and str(path) not in named \
                         and str(real(path)) not in named:
                     self.fail(f"{self.rel(path)}: no test runs it (add_test in tests/CMakeLists.txt)")
+        # The fuzz targets are built by a clang build of their own: each is named in its list.
+        fuzz = self.root / "fuzz"
+        listed = (fuzz / "CMakeLists.txt").read_text() if (fuzz / "CMakeLists.txt").is_file() else ""
+        for path in sorted(fuzz.glob("*")) if fuzz.is_dir() else []:
+            if path.suffix in SOURCE_SUFFIXES and not re.search(rf"\bvx_fuzz_target\({re.escape(path.stem)}\b", listed):
+                self.fail(f"{self.rel(path)}: no vx_fuzz_target in fuzz/CMakeLists.txt names it")
 
     # Includes as the compiler sees them.
     def system_folders(self):

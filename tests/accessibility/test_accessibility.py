@@ -26,8 +26,10 @@ from pathlib import Path
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-STEP_TIMEOUT = 20  # seconds for one thing to show
-WHOLE_TIMEOUT = 200  # seconds for everything, within ctest's limit, so that the end is ours
+# Generous, as they cost nothing when things show: make test runs the sanitizer build's copy of
+# this test beside every other test, and on a 2-core machine a window can take many seconds.
+STEP_TIMEOUT = 60  # seconds for one thing to show
+WHOLE_TIMEOUT = 540  # seconds for everything, within ctest's limit, so that the end is ours
 MENU = "VX Antenna Designer 5.091"
 
 services = []  # (name, Popen), stopped in reverse order
@@ -537,7 +539,7 @@ def design_window(program, work):
     # Print/View, from the keyboard: the previewer.
     program.tab_until("Print/View")
     program.keys("space")
-    preview = program.window("Print from queue", timeout=30)
+    preview = program.window("Print from queue")
     print_button = find(preview, "push button", "Print")
     check(print_button is not None, "the previewer has no Print button")
     check("focusable" in states(print_button), "the Print button takes no focus")
@@ -562,7 +564,7 @@ def design_window(program, work):
 
     # Ctrl+P: Qt's print dialog, printing to a PDF file.
     program.keys("ctrl+p")
-    dialog = program.window("Print", timeout=30)
+    dialog = program.window("Print")
     printed = work / "Print from queue.pdf"
     file_field = wait_for("the output file", lambda: [t for t in find_all(dialog, "text", showing=True)
                                                        if (text_of(t) or "").endswith(".pdf")])
@@ -612,7 +614,7 @@ def check_tab(program, design):
     program.keys("space")
     chart = find(design, None, "Model impedance chart")
     check(chart is not None, "the model chart is not exposed")
-    wait_for("the model's chart", lambda: description(chart).startswith("R (ohm) and X (ohm)"), timeout=60)
+    wait_for("the model's chart", lambda: description(chart).startswith("R (ohm) and X (ohm)"), timeout=2 * STEP_TIMEOUT)
     check("Marked: F at 7.150 MHz" in description(chart), "the chart does not mark F: %r" % description(chart))
     program.tab_until("Export NEC deck…")
     program.keys("ctrl+Tab")  # round to the Specifications tab

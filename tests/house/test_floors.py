@@ -206,6 +206,7 @@ class PlantedFloors(unittest.TestCase):
         copy.write("src/calc/Unlisted.h", "#pragma once")
         copy.write("tests/calc/UnlistedTest.cpp", "// nothing yet")
         copy.write("tests/house/test_unlisted.py", "")
+        copy.write("fuzz/fuzz_unlisted.cpp", "")
         copy.write("src/extras/Thing.h", "#pragma once")
         copy.write("src/Loose.cpp", "")
         # The doc allows what the table does not (it once let report include platform/launch).
@@ -224,6 +225,7 @@ class PlantedFloors(unittest.TestCase):
             ("a source no list names", "src/calc/Unlisted.h: no CMake list names it"),
             ("a test no list names", "tests/calc/UnlistedTest.cpp: no CMake list names it"),
             ("a Python test no test runs", "tests/house/test_unlisted.py: no test runs it"),
+            ("a fuzz target no list names", "fuzz/fuzz_unlisted.cpp: no vx_fuzz_target in fuzz/CMakeLists.txt names it"),
             ("a folder that is no room", "src/extras/ is no room of the house"),
             ("a file of src/ in no room", "src/Loose.cpp: no CMake list names it"),
             ("a use nothing includes", "src/Rooms.cmake: files uses shell, but nothing in src/files includes it"),

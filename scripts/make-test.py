@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""make test: every check, with the builds and their tests side by side.
+
+The developer (dev), sanitizer (asan) and fuzz builds configure and build at once, sharing the
+cores this process may run on (so `taskset -c 0,1 make test` is a 2-core machine); as soon as a
+build is done its tests start: ctest with a job a core, beside it each test program run once as
+a whole (scripts/run-tests-whole.sh), and the fuzz targets for a few seconds each. The format
+check runs beside them.
+
+Each step writes a log of its own in build/logs/; the terminal gets a line as each step ends and,
+for a step that failed, what failed (for ctest the failing tests' output, for a build the failing
+commands). Exits 1 when any step failed.
+
+    scripts/make-test.py [dev] [asan] [fuzz] [format]   (none named: all of them)
+    VX_TEST_CORES=N scripts/make-test.py                 (use N cores, not all)
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+LOGS = ROOT / "build" / "logs"
+FUZZ_SECONDS = 5
+
+
+def cores():
+    if os.environ.get("VX_TEST_CORES", "").isdigit():
+        return max(1, int(os.environ["VX_TEST_CORES"]))
+    return len(os.sched_getaffinity(0))
+
+
+class Run:
+    def __init__(self, cores):
+        self.cores = cores
+        self.start = time.monotonic()
+        self.lock = threading.Lock()
+        self.failed = []
+        self.children = set()
+        self.stopping = False
+
+    def say(self, text):
+        elapsed = int(time.monotonic() - self.start)
+        with self.lock:
+            print(f"{elapsed // 60:3d}:{elapsed % 60:02d}  {text}", flush=True)
+
+    def step(self, name, command, env=None, told=None):
+        """Runs one step with its output in build/logs/NAME.log; True when it passed."""
+        if self.stopping:
+            return False
+        log = LOGS / f"{name}.log"
+        began = time.monotonic()
+        with open(log, "w") as out:
+            process = subprocess.Popen(command, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                       env=dict(os.environ, **(env or {})), start_new_session=True)
+            with self.lock:
+                self.children.add(process)
+            status = process.wait()
+            with self.lock:
+                self.children.discard(process)
+        took = int(time.monotonic() - began)
+        text = log.read_text(errors="replace")
+        if status == 0:
+            self.say(f"{name}: passed in {took // 60}:{took % 60:02d}{told(text) if told else ''}")
+            return True
+        with self.lock:
+            self.failed.append(name)
+        report = what_failed(name, text)
+        self.say(f"{name}: FAILED (status {status}) after {took // 60}:{took % 60:02d}; "
+                 f"the whole output is in {log.relative_to(ROOT)}\n{report}")
+        return False
+
+    def stop(self):
+        self.stopping = True
+        with self.lock:
+            for process in self.children:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+
+
+def what_failed(name, text):
+    """The part of a failed step's output that tells what failed."""
+    lines = text.splitlines()
+    if name.endswith(":ctest"):
+        shown, keep = [], False
+        for line in lines:
+            if re.match(r"^\s*\d+/\d+ Test +#\d+: ", line):
+                keep = not re.search(r"\s+Passed\s+[\d.]+ sec$|\*\*\*Skipped|Not Run \(Disabled\)", line)
+            elif re.match(r"^\s+Start +\d+: ", line) or re.match(r"^\d+% tests passed", line):
+                keep = False
+            if keep:
+                shown.append(line)
+        summary = text[text.find("The following tests"):] if "The following tests" in text else ""
+        return "\n".join(shown[-400:]) + ("\n" + summary if summary else "")
+    if name.endswith(":build"):
+        first = next((i for i, line in enumerate(lines) if line.startswith("FAILED: ")), None)
+        if first is not None:
+            return "\n".join(lines[first:first + 80])
+    return "\n".join(lines[-60:])
+
+
+def tests_counted(text):
+    m = re.search(r"(\d+)% tests passed, (\d+) tests failed out of (\d+)", text)
+    return f" ({m.group(3)} tests)" if m else ""
+
+
+def programs_counted(text):
+    return f" ({len(re.findall(r': passed, run whole', text))} programs)"
+
+
+def build_and_test(run, preset, jobs):
+    """One build: configure, build, then ctest and the whole-program runs at once."""
+    if not run.step(f"{preset}:configure", ["cmake", "--preset", preset]):
+        return
+    if not run.step(f"{preset}:build", ["cmake", "--build", "--preset", preset, "--parallel", str(jobs)]):
+        return
+    if preset == "fuzz":
+        run.step("fuzz:run", ["bash", "scripts/fuzz.sh", "build/fuzz", str(FUZZ_SECONDS)],
+                 env={"FUZZ_JOBS": str(run.cores)})
+        return
+    both = [threading.Thread(target=run.step, args=(f"{preset}:ctest", [
+                "ctest", "--preset", preset, "--parallel", str(run.cores), "--output-on-failure"]),
+                kwargs={"told": tests_counted}),
+            threading.Thread(target=run.step, args=(f"{preset}:whole", ["bash", "scripts/run-tests-whole.sh",
+                                                                         f"build/{preset}"]),
+                             kwargs={"env": {"WHOLE_JOBS": str(max(1, run.cores // 2))}, "told": programs_counted})]
+    for thread in both:
+        thread.start()
+    for thread in both:
+        thread.join()
+
+
+def main():
+    chosen = sys.argv[1:] or ["format", "dev", "asan", "fuzz"]
+    unknown = [c for c in chosen if c not in ("format", "dev", "asan", "fuzz")]
+    if unknown:
+        print(__doc__)
+        return 2
+    LOGS.mkdir(parents=True, exist_ok=True)
+    run = Run(cores())
+    builds = [c for c in chosen if c != "format"]
+    # The developer and sanitizer builds are about the same size; the fuzz build (no windows,
+    # no tests) a fifth of either.
+    share = {"dev": 4, "asan": 4, "fuzz": 1 if len(builds) > 1 else 4}
+    total = sum(share[b] for b in builds) or 1
+    jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds}
+    run.say(f"make test on {run.cores} cores: {', '.join(chosen)} "
+            f"(compile jobs {', '.join(f'{b} {jobs[b]}' for b in builds)}; logs in build/logs/)")
+    threads = [threading.Thread(target=build_and_test, args=(run, b, jobs[b])) for b in builds]
+    if "format" in chosen:
+        threads.append(threading.Thread(target=run.step, args=("format", ["make", "--no-print-directory",
+                                                                         "format-check-only"])))
+    try:
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    except KeyboardInterrupt:
+        run.stop()
+        for thread in threads:
+            thread.join()
+        run.say("make test: stopped")
+        return 130
+    elapsed = int(time.monotonic() - run.start)
+    if run.failed:
+        run.say(f"make test: FAILED: {', '.join(run.failed)} ({elapsed // 60}:{elapsed % 60:02d} on {run.cores} cores)")
+        return 1
+    run.say(f"make test: every step passed in {elapsed // 60}:{elapsed % 60:02d} on {run.cores} cores")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
