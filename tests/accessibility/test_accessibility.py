@@ -368,15 +368,31 @@ def main_menu(program):
 
 
 def open_from_menu(program, top_item, item=None):
-    """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter."""
-    program.keys("alt")
-    program.keys("Home")
+    """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter.
+    Each key waits until the menu bar shows the one before it, so that a program slowed down by
+    a busy machine gets them in turn; an Alt that came before the window took the keyboard is
+    pressed again."""
     menu = program.window("VX Antenna Designer 5.091")
     bar = find(menu, "menu bar")
     entries = [name(e) for e in children(bar)]
     check(top_item in entries, "no menu entry %r in %r" % (top_item, entries))
-    for _ in range(entries.index(top_item)):
+
+    def focused():
+        return next((name(e) for e in children(bar) if "focused" in states(e)), None)
+
+    for attempt in range(3):
+        program.keys("alt")
+        try:
+            wait_for("the menu bar to take the keyboard", focused, timeout=STEP_TIMEOUT / 4)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+    program.keys("Home")
+    wait_for("the menu bar at %r" % entries[0], lambda: focused() == entries[0])
+    for at in range(entries.index(top_item)):
         program.keys("Right")
+        wait_for("the menu bar at %r" % entries[at + 1], lambda: focused() == entries[at + 1])
     if item is None:
         program.keys("Return")
         return
