@@ -16,6 +16,8 @@ constexpr Command kCommands[] = {
      "calibrate [--metric] --turns N KEY=VALUE ...", defineCalibrate},
     {"draw", "the design's antenna drawn to scale with its dimensions, as SVG or PNG",
      "draw [--metric] KEY=VALUE ... [--svg OUT] [--png OUT]", nullptr},
+    {"buildsheet", "the design's build sheet as a PDF: parts, figures and 1:1 winding templates",
+     "buildsheet [--metric] KEY=VALUE ... --pdf OUT.pdf [--paper a4|letter] [--model]", nullptr},
     {"save", "compute a design and save it as the design window does",
      "save [--metric] [--dir DIR] KEY=VALUE ...", defineSave},
     {"load", "print a design file, recalculated if asked", "load [--metric] [--recalc] FILE", defineLoad},
