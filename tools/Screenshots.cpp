@@ -20,11 +20,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "calc/Calc.h"
 #include "calc/Record.h"
 #include "files/DesignFile.h"
+#include "files/FileText.h"
 #include "platform/page/PagePainter.h"
 #include "platform/page/Paper.h"
 #include "platform/widgets/PagePreview.h"
@@ -188,7 +190,11 @@ void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Pa
         input.design.set(field, *vx::Decimal::fromText(text));
     vx::fullRecalculation(input.design, units);
     input.units = units;
-    input.name = metric ? "M7150" : "726";
+    input.name = std::filesystem::path(vx::files::designFileName(input.design[vx::Field::F],
+                                                                 input.design[vx::Field::CD],
+                                                                 input.design[vx::Field::LD], units))
+                     .stem()
+                     .string();
     input.date = "4 May 2024";
     input.paper = paper;
     const vx::report::BuildSheet sheet = vx::report::buildSheet(input);
