@@ -106,8 +106,8 @@ void shoot(const QString& name, QWidget& window, QWidget* popup = nullptr) {
     window.hide();
 }
 
-// The first worked example, in the window's own units, saved as a design file.
-bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+// The first worked example's entries in the window's own units.
+vx::Record firstExample(vx::UnitSystem units) {
     const bool metric = units == vx::UnitSystem::Metric;
     const std::pair<vx::Field, const char*> entries[] = {
         {vx::Field::F, "7.1"},
@@ -119,6 +119,13 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     };
     vx::Record record;
     for (const auto& [field, text] : entries) record.set(field, *vx::Decimal::fromText(text));
+    return record;
+}
+
+// The first worked example, in the window's own units, saved as a design file.
+bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+    const bool metric = units == vx::UnitSystem::Metric;
+    vx::Record record = firstExample(units);
     // Saved as the design window saves it: recalculated.
     vx::fullRecalculation(record, units);
     const vx::Status status = vx::files::saveDesign(path.toStdString(), record, metric ? 1 : 0);
@@ -141,15 +148,7 @@ void scrollTo(QWidget& section) {
 
 // The example as built and pruned three times, in the log of the working folder's user file.
 bool logExample(const QString& folder, vx::UnitSystem units) {
-    const bool metric = units == vx::UnitSystem::Metric;
-    vx::Record record;
-    for (const auto& [field, text] : {std::pair{vx::Field::F, "7.1"},
-                                      {vx::Field::CD, metric ? "50.8" : "2"},
-                                      {vx::Field::LD, "6"},
-                                      {vx::Field::WD, metric ? "1.016" : "0.04"},
-                                      {vx::Field::SP, metric ? "1.016" : "0.04"},
-                                      {vx::Field::CCD, metric ? "38.1" : "1.5"}})
-        record.set(field, *vx::Decimal::fromText(text));
+    const vx::Record record = firstExample(units);
     auto file = vx::shell::UserFile::open(folder.toStdString());
     if (!file) return false;
     const vx::shell::DesignKey key = vx::shell::designKeyOf(record, units);
@@ -179,15 +178,8 @@ bool logExample(const QString& folder, vx::UnitSystem units) {
 
 // The build sheet of the example, each page as the paper shows it, and in the previewer.
 void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Paper paper) {
-    const bool metric = units == vx::UnitSystem::Metric;
     vx::report::BuildSheetInput input;
-    for (const auto& [field, text] : {std::pair{vx::Field::F, "7.1"},
-                                      {vx::Field::CD, metric ? "50.8" : "2"},
-                                      {vx::Field::LD, "6"},
-                                      {vx::Field::WD, metric ? "1.016" : "0.04"},
-                                      {vx::Field::SP, metric ? "1.016" : "0.04"},
-                                      {vx::Field::CCD, metric ? "38.1" : "1.5"}})
-        input.design.set(field, *vx::Decimal::fromText(text));
+    input.design = firstExample(units);
     vx::fullRecalculation(input.design, units);
     input.units = units;
     input.name = std::filesystem::path(vx::files::designFileName(input.design[vx::Field::F],

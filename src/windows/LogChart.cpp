@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows/DesignLayout.h"
+#include "windows/CheckLook.h"
 
 namespace vx::windows {
 
@@ -25,28 +25,6 @@ const QColor kMeasuredColour(176, 64, 0);
 const QColor kFrequencyColour(96, 96, 96);
 constexpr int kLinePoints = 60;
 
-QValueAxis* axis(QChart* chart, const QString& title, Qt::Alignment side) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setTitleFont(windowFont(7));
-    axis->setLabelsFont(windowFont(7));
-    axis->setLabelFormat(QStringLiteral("%g"));
-    axis->setTruncateLabels(false);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-QLineSeries* line(QChart* chart, const QString& name, const QColor& colour, Qt::PenStyle style) {
-    auto* series = new QLineSeries;
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidthF(style == Qt::SolidLine ? 2 : 1.5);
-    pen.setStyle(style);
-    series->setPen(pen);
-    chart->addSeries(series);
-    return series;
-}
-
 QString number(double value, int places) {
     return QString::number(value, 'f', places);
 }
@@ -54,20 +32,8 @@ QString number(double value, int places) {
 }  // namespace
 
 LogChart::LogChart(QWidget* parent) : QChartView(parent) {
-    setRenderHint(QPainter::Antialiasing);
-    setFocusPolicy(Qt::NoFocus);
-    QChart* c = chart();
-    c->setAnimationOptions(QChart::NoAnimation);
-    c->setBackgroundRoundness(0);
-    c->setMargins(QMargins(2, 2, 2, 2));
-    c->layout()->setContentsMargins(0, 0, 0, 0);
-    c->setTitleFont(windowFont(8, true));
-    c->setTitle(QStringLiteral("Resonance against turns"));
-    c->legend()->setAlignment(Qt::AlignBottom);
-    c->legend()->setFont(windowFont(7));
-    c->legend()->setContentsMargins(0, 0, 0, 0);
-    setAccessibleName(QStringLiteral("Resonance against turns chart"));
-    viewport()->setAccessibleName(accessibleName());
+    setUpCheckChart(this, QStringLiteral("Resonance against turns chart"));
+    chart()->setTitle(QStringLiteral("Resonance against turns"));
 }
 
 void LogChart::plot(const Record& design, UnitSystem units, const std::vector<LogPoint>& points,
@@ -96,8 +62,8 @@ void LogChart::plot(const Record& design, UnitSystem units, const std::vector<Lo
     }
     fewest = std::max(fewest * 0.85, 0.5);
     most *= 1.15;
-    QValueAxis* x = axis(c, QStringLiteral("Turns"), Qt::AlignBottom);
-    QValueAxis* y = axis(c, QStringLiteral("Resonance (MHz)"), Qt::AlignLeft);
+    QValueAxis* x = checkChartAxis(c, QStringLiteral("Turns"), Qt::black, Qt::AlignBottom);
+    QValueAxis* y = checkChartAxis(c, QStringLiteral("Resonance (MHz)"), Qt::black, Qt::AlignLeft);
     double low = f, high = f;
     auto curve = [&](QLineSeries* series, const std::function<double(double)>& resonance) {
         for (int i = 0; i <= kLinePoints; ++i) {
@@ -110,11 +76,12 @@ void LogChart::plot(const Record& design, UnitSystem units, const std::vector<Lo
         }
         ++lines_;
     };
-    QLineSeries* calculator = line(c, QStringLiteral("Calculator"), kCalculatorColour, Qt::SolidLine);
+    QLineSeries* calculator =
+        checkChartLine(c, QStringLiteral("Calculator"), kCalculatorColour, Qt::SolidLine);
     curve(calculator, [&](double n) { return calculatorResonance(design, units, n); });
     QLineSeries* model = nullptr;
     if (modelInductance && *modelInductance > 0) {
-        model = line(c, QStringLiteral("Model"), kModelColour, Qt::DashDotLine);
+        model = checkChartLine(c, QStringLiteral("Model"), kModelColour, Qt::DashDotLine);
         curve(model, [&](double n) { return modelResonance(design, units, n, *modelInductance); });
     }
     auto* measured = new QScatterSeries;
@@ -138,7 +105,7 @@ void LogChart::plot(const Record& design, UnitSystem units, const std::vector<Lo
     x->setRange(fewest, most);
     x->applyNiceNumbers();
     QLineSeries* frequency =
-        line(c, QStringLiteral("F %1 MHz").arg(number(f, 3)), kFrequencyColour, Qt::DashLine);
+        checkChartLine(c, QStringLiteral("F %1 MHz").arg(number(f, 3)), kFrequencyColour, Qt::DashLine);
     frequency->append(x->min(), f);
     frequency->append(x->max(), f);
     for (QAbstractSeries* series : c->series()) {
