@@ -215,13 +215,17 @@ TEST_F(MeasurementsTest, TheTableIsOneStopOfTabWithItsHeadersInWords) {
     QAccessibleTableInterface* grid = iface->tableInterface();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 2);
-    QAccessibleInterface* turns = grid->cellAt(1, 1);
-    ASSERT_NE(turns, nullptr);
-    const QList<QAccessibleInterface*> headers = turns->tableCellInterface()->columnHeaderCells();
-    ASSERT_EQ(headers.size(), 1);
-    EXPECT_EQ(headers.front()->text(QAccessible::Name), "Turns wound");
-    EXPECT_EQ(grid->cellAt(1, 2)->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
-              "Resonance in MHz");
+    // The header a screen reader reads with a cell. Qt 6.4 makes it anew for each question and
+    // leaves it to the asker: the cache takes it over, as the accessibility bridge would.
+    auto columnHeader = [&](int row, int column) {
+        QAccessibleInterface* cell = grid->cellAt(row, column);
+        if (cell == nullptr) return QString();
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+        for (QAccessibleInterface* header : headers) QAccessible::registerAccessibleInterface(header);
+        return headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(columnHeader(1, 1), "Turns wound");
+    EXPECT_EQ(columnHeader(1, 2), "Resonance in MHz");
     EXPECT_EQ(grid->cellAt(1, 2)->text(QAccessible::Name), "7.08");
 
     // The chart tells its points in words.
