@@ -13,7 +13,8 @@
 # vx_room(NAME FLOOR n|ground FOLDER path [TARGET cmake-target]
 #         [PUBLIC uses...] [PRIVATE uses...] [HEADERS libraries...] [LINKS uses...]
 #         OWNS "what the room owns, for the doc")
-#   FOLDER is the room's folder (or, for a program, its one file) from the project's top.
+#   FOLDER is the room's folder (or, for a program, its one file) from the project's top; a
+#   front end outside src/ is a room like any other, its target one this configuration makes.
 #   TARGET defaults to vx_NAME with / and - as _. PUBLIC: the rooms and libraries its headers
 #   include (callers get them too); PRIVATE: those only its sources include; HEADERS: the
 #   libraries of headers only; LINKS: what it links without including (resources; code
@@ -78,21 +79,25 @@ vx_room(windows FLOOR 4 FOLDER src/windows
   LINKS assets
   OWNS "every window: design window (one class, two unit systems; its Check tab a class of its
         own, the tab's model check another, which runs `model/` on a thread of its own and
-        charts its sweep with Qt Charts), main menu, pictures, about, profile browse, report
+        charts its sweep with Qt Charts, and its measurements another, the log of the user file
+        as a table, an entry dialog and a chart of resonance against turns; the tab's build sheet
+        goes to the previewer at its true size), main menu, pictures, about, profile browse, report
         progress window, \"Send email\" window, the \"Email Results\" button's part, the band
         sweep (table, and a chart drawn with Qt Charts)")
 vx_room(cli FLOOR 4 FOLDER src/cli
-  PUBLIC calc base
-  PRIVATE files model shell platform/files cli11
+  PUBLIC calc model shell base
+  PRIVATE files platform/files cli11
   HEADERS std posix
   OWNS "the `vxcalc` command: one table of commands, each with its options beside its work;
-        `sweep` and `batch` (many designs from CSV, in order on N threads) run in `vxcalc`
-        itself. It links no Qt and no GMime, so `vxcalc` starts at once")
+        `sweep`, `batch` (many designs from CSV, in order on N threads) and `log` (the
+        measurements log) run in `vxcalc` itself. It links no Qt and no GMime, so `vxcalc` starts
+        at once")
 vx_room(cli-documents FLOOR 4 FOLDER src/cli
   PUBLIC mail platform/mail qt-gui
-  PRIVATE cli report calc shell platform/page
+  PRIVATE cli report files model calc shell platform/page
   HEADERS std
-  OWNS "the commands that draw pages, write PDFs or hand over mail, run in `vxcalc-documents`,
+  OWNS "the commands that draw pages, write PDFs or hand over mail (`report`, `draw`,
+        `buildsheet`), run in `vxcalc-documents`,
         with the command line's stand-in for the \"Send email\" window (problems written as
         text)")
 vx_room(report FLOOR 3 FOLDER src/report
@@ -101,8 +106,9 @@ vx_room(report FLOOR 3 FOLDER src/report
   HEADERS std posix
   OWNS "the report: its values read from a design file, the VX page layout filled into the
         platform's generic page, the antenna drawing (also drawn larger and labelled for the
-        Check tab and `vxcalc draw`), the page loop over the designer profiles; the report
-        documents (page metafiles, RTF, HTML)")
+        Check tab and `vxcalc draw`), the page loop over the designer profiles, the build sheet
+        (its figures, the labelled drawing and the 1:1 winding templates as pages of the paper's
+        size); the report documents (page metafiles, RTF, HTML)")
 vx_room(mail FLOOR 2 FOLDER src/mail
   PUBLIC platform/mail base
   HEADERS std
@@ -123,19 +129,23 @@ vx_room(model FLOOR 1 FOLDER src/model
         the calculator's; no Qt. The deck and the sweep CSV are saved atomically
         (`platform/files`)")
 vx_room(shell FLOOR 1 FOLDER src/shell
-  PUBLIC base
+  PUBLIC calc base
   PRIVATE platform/files sqlite
   HEADERS std posix
   OWNS "program-wide state (unit flag, report mode), the user file (names compared under Unicode
-        case folding, from tables that `tools/make_unicode_tables.py` writes), the settings
+        case folding, from tables that `tools/make_unicode_tables.py` writes; beside the profiles
+        the measurements log, keyed by a design's unit system and entries), the settings
         file's bookkeeping, the start-up and shut-down sequence with the full-window-drag
         setting (it is handed the main menu as a function, so it includes no window)")
 vx_room(calc FLOOR 0 FOLDER src/calc
+  PUBLIC base
   PRIVATE boost
   HEADERS std
   OWNS "decimal type, design record and its field table, unit systems, every calculation step,
-        full and partial recalculation; beside them the coil check, the factor calibration, and
-        the band plans of the three regions with a design worked out on each band; no Qt")
+        full and partial recalculation; beside them the coil check, the factor calibration (from
+        typed turns or from a log's points, with resonance against turns), what a build sheet
+        cuts and winds, and the band plans of the three regions with a design worked out on each
+        band; no Qt")
 vx_room(platform/files FLOOR 0 FOLDER src/platform/files
   PUBLIC base
   HEADERS std posix linux
@@ -145,11 +155,12 @@ vx_room(platform/files FLOOR 0 FOLDER src/platform/files
 vx_room(platform/page FLOOR 0 FOLDER src/platform/page
   PUBLIC base qt-core qt-gui
   PRIVATE qt-svg
-  HEADERS std
+  HEADERS std posix
   OWNS "a generic page (a list of drawing items in thousandths of an inch: text, line, box,
         captioned frame, picture, filled shape, drawing made of shapes) with its renderers:
-        `QPainter` for screen, printer, PDF, PNG and SVG (the SVG generator), and a WMF writer;
-        the text metrics they share")
+        `QPainter` for screen, printer, PDF (at the page's own size), PNG and SVG (the SVG
+        generator), and a WMF writer; the text metrics they share; the A4 and Letter sizes and
+        which the locale uses")
 vx_room(platform/mail FLOOR 0 FOLDER src/platform/mail
   PUBLIC base
   PRIVATE gmime
@@ -166,7 +177,7 @@ vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
   PUBLIC platform/page qt-core qt-gui qt-widgets qt-print-support
   HEADERS std
   OWNS "the one widget room of floor 0: the page previewer (every tool button reachable by Tab,
-        the usual keys); what a screen reader needs beyond what Qt's widgets tell it (a button's
+        the usual keys; pages of a true size printed on paper of their size, never scaled); what a screen reader needs beyond what Qt's widgets tell it (a button's
         keys as its key binding, a drawn picture as an image, a link, a grid of labels and fields
         as a table, fields that Tab passes over reached with the arrow keys)")
 vx_room(base FLOOR ground FOLDER src/base

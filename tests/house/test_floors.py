@@ -48,6 +48,28 @@ class Copy:
             raise AssertionError(f"{file} does not hold {old!r}")
         path.write_text(text.replace(old, new, 1), encoding="utf-8")
 
+    def row(self, room, **change):
+        """Changes a room's row of the rooms table: FLOOR="x", or a keyword's list, e.g.
+        PRIVATE=lambda uses: uses + ["shell"]."""
+        path = self.path("src/Rooms.cmake")
+        text = path.read_text(encoding="utf-8")
+        start = text.index(f"vx_room({room} ")
+        owns = text.index("  OWNS ", start)
+        words = text[start + len(f"vx_room({room} "):owns].split()
+        row, key = {}, None
+        for word in words:
+            if word in ("FLOOR", "FOLDER", "TARGET", "PUBLIC", "PRIVATE", "HEADERS", "LINKS"):
+                key = word
+                row.setdefault(key, [])
+            else:
+                row[key].append(word)
+        for key, how in change.items():
+            row[key] = [how] if isinstance(how, str) else how(row.get(key, []))
+        head = f"vx_room({room} " + " ".join(f"{k} {row[k][0]}" for k in ("FLOOR", "FOLDER", "TARGET") if k in row)
+        lists = "".join(f"  {k} {' '.join(row[k])}\n" for k in ("PUBLIC", "PRIVATE", "HEADERS", "LINKS")
+                        if row.get(k))
+        path.write_text(text[:start] + head + "\n" + lists + text[owns:], encoding="utf-8")
+
     def list_in(self, cmake, room, name):
         """Names a new file in a room's CMake list."""
         self.replace(cmake, f"vx_room_library({room}\n", f"vx_room_library({room}\n  {name}\n")
@@ -170,8 +192,9 @@ class PlantedFloors(unittest.TestCase):
 
         plant("upward PUBLIC", "src/mail/CMakeLists.txt", "target_link_libraries(vx_mail PUBLIC vx_report)",
               "vx_mail links vx_report (PUBLIC): mail may not use report")
-        plant("wider than the includes", "src/calc/CMakeLists.txt", "target_link_libraries(vx_calc PRIVATE vx_base)",
-              "vx_calc links vx_base (PRIVATE): calc may not use base")
+        plant("wider than the includes", "src/calc/CMakeLists.txt",
+              "target_link_libraries(vx_calc PRIVATE vx_platform_files)",
+              "vx_calc links vx_platform_files (PRIVATE): calc may not use platform/files")
         plant("INTERFACE", "src/platform/launch/CMakeLists.txt",
               "target_link_libraries(vx_platform_launch INTERFACE vx_platform_mail)",
               "vx_platform_launch links vx_platform_mail (INTERFACE): platform/launch may not use platform/mail")
@@ -210,16 +233,17 @@ class PlantedFloors(unittest.TestCase):
         copy.write("src/extras/Thing.h", "#pragma once")
         copy.write("src/Loose.cpp", "")
         # The doc allows what the table does not (it once let report include platform/launch).
-        copy.replace("docs/ARCHITECTURE.md", "`platform/files`, `platform/page`, `base`; the standard library, POSIX, Qt Core |",
-                     "`platform/files`, `platform/page`, `platform/launch`, `base`; the standard library, POSIX, Qt Core |")
+        doc = copy.path("docs/ARCHITECTURE.md")
+        lines = doc.read_text(encoding="utf-8").split("\n")
+        at = next(n for n, line in enumerate(lines) if line.startswith("| 3 | `src/report/`"))
+        head, _, uses = lines[at].rpartition(" | ")
+        lines[at] = f"{head} | `platform/launch`, {uses}"
+        doc.write_text("\n".join(lines), encoding="utf-8")
         # A use nothing includes: the link line made from it would be wider than the includes.
-        copy.replace("src/Rooms.cmake", "vx_room(files FLOOR 2 FOLDER src/files\n  PUBLIC calc base\n  PRIVATE platform/files\n",
-                     "vx_room(files FLOOR 2 FOLDER src/files\n  PUBLIC calc base\n  PRIVATE platform/files shell\n")
+        copy.row("files", PRIVATE=lambda uses: uses + ["shell"])
         # Visibility: what headers include is PUBLIC, what only sources include PRIVATE.
-        copy.replace("src/Rooms.cmake", "  PUBLIC platform/mail base\n  HEADERS std\n",
-                     "  PUBLIC platform/mail\n  PRIVATE base\n  HEADERS std\n")
-        copy.replace("src/Rooms.cmake", "  PUBLIC calc base\n  PRIVATE files model shell platform/files cli11\n",
-                     "  PUBLIC calc base files\n  PRIVATE model shell platform/files cli11\n")
+        copy.row("mail", PUBLIC=lambda uses: [u for u in uses if u != "base"], PRIVATE=lambda uses: uses + ["base"])
+        copy.row("cli", PUBLIC=lambda uses: uses + ["files"], PRIVATE=lambda uses: [u for u in uses if u != "files"])
         out = self.expect(copy, [
             ("the doc's table not the rooms table", "the floor table is not the one src/Rooms.cmake makes"),
             ("a source no list names", "src/calc/Unlisted.h: no CMake list names it"),
@@ -238,15 +262,12 @@ class PlantedFloors(unittest.TestCase):
     def test_a_table_that_breaks_the_floors_fails_before_anything_is_built(self):
         copy = Copy()
         self.addCleanup(copy.close)
-        copy.replace("src/Rooms.cmake", "vx_room(calc FLOOR 0 FOLDER src/calc\n  PRIVATE boost\n",
-                     "vx_room(calc FLOOR 0 FOLDER src/calc\n  PRIVATE boost report\n")
-        copy.replace("src/Rooms.cmake", "vx_room(mail FLOOR 2 FOLDER src/mail\n  PUBLIC platform/mail base\n",
-                     "vx_room(mail FLOOR 2 FOLDER src/mail\n  PUBLIC platform/mail base files\n")
-        copy.replace("src/Rooms.cmake", "  PRIVATE platform/files\n  HEADERS std posix\n  OWNS \"the design-file",
-                     "  PRIVATE platform/files mail\n  HEADERS std posix\n  OWNS \"the design-file")
-        copy.replace("src/Rooms.cmake", "  PRIVATE platform/files sqlite\n", "  PRIVATE platform/files\n  HEADERS sqlite\n")
-        copy.replace("src/Rooms.cmake", "vx_room(model FLOOR 1", "vx_room(model FLOOR first")
-        copy.replace("src/Rooms.cmake", "  PUBLIC platform/page qt-core", "  PUBLIC platform/page zlib qt-core")
+        copy.row("calc", PRIVATE=lambda uses: uses + ["report"])
+        copy.row("mail", PUBLIC=lambda uses: uses + ["files"])
+        copy.row("files", PRIVATE=lambda uses: uses + ["mail"])
+        copy.row("shell", PRIVATE=lambda uses: [u for u in uses if u != "sqlite"], HEADERS=lambda uses: uses + ["sqlite"])
+        copy.row("model", FLOOR="first")
+        copy.row("platform/widgets", PUBLIC=lambda uses: uses + ["zlib"])
         self.expect(copy, [
             ("a use above", "calc (floor 0) uses report, which stands above it (floor 3)"),
             ("two rooms that use each other", "the rooms use each other: mail -> files -> mail"),
