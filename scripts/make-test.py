@@ -104,6 +104,8 @@ def what_failed(name, text):
         first = next((i for i, line in enumerate(lines) if line.startswith("FAILED: ")), None)
         if first is not None:
             return "\n".join(lines[first:first + 80])
+    if name.endswith(":whole") or name == "fuzz:run":
+        return "\n".join(line for line in lines if not line.endswith(": passed, run whole"))[-20000:]
     return "\n".join(lines[-60:])
 
 

@@ -44,8 +44,17 @@ for program in "${programs[@]}"; do
         echo "$name: passed, run whole"
     else
         [ "$status" -eq 124 ] && reason="did not finish within $limit s" || reason="status $status"
-        echo "$name: FAILED, run whole ($reason); the end of $log:"
-        tail -n 40 "$log"
+        if grep -q '^\[  FAILED  \] .*(' "$log"; then
+            # The failing tests' own output, then the end of the run.
+            echo "$name: FAILED, run whole ($reason); the failing tests from $log:"
+            awk '/^\[ RUN      \]/ { block = $0 "\n"; next }
+                 { block = block $0 "\n" }
+                 /^\[  FAILED  \] .*\(/ { printf "%s", block; block = "" }' "$log"
+            tail -n 12 "$log"
+        else
+            echo "$name: FAILED, run whole ($reason); the end of $log:"
+            tail -n 40 "$log"
+        fi
         failed+=("$name")
     fi
 done
