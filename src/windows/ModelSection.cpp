@@ -113,7 +113,8 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
         const model::FigureDef& figure = figures[static_cast<std::size_t>(row)];
         table_->setItem(row, kFigure, cell(figureLabel(figure), Qt::AlignLeft));
         table_->setItem(row, kCalculator, cell(QString(), Qt::AlignRight));
-        table_->item(row, kCalculator)->setToolTip(qs(fieldDef(figure.calculator).meaning));
+        if (figure.calculator)
+            table_->item(row, kCalculator)->setToolTip(qs(fieldDef(*figure.calculator).meaning));
         table_->setItem(row, kModel, cell(QString(), Qt::AlignRight));
     }
     table_->setFixedHeight(header->sizeHint().height() + rowHeight * table_->rowCount() +
@@ -247,7 +248,9 @@ void ModelSection::showFigures() {
         const model::FigureDef& figure = figures[static_cast<std::size_t>(row)];
         // Before the first recalculation there is nothing to show.
         table_->item(row, kCalculator)
-            ->setText(design_[Field::F].isZero() ? QString() : shownValue(design_, figure.calculator));
+            ->setText(design_[Field::F].isZero() ? QString()
+                      : figure.calculator        ? shownValue(design_, *figure.calculator)
+                                          : QString::fromStdString(model::calculatedText(figure, design_)));
         QTableWidgetItem* item = table_->item(row, kModel);
         if (result_) {
             const std::string text = model::figureText(figure, result_->figures);
