@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -119,10 +120,11 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     return status.isOk();
 }
 
-enum class Tab { Specifications, Help, Check, Model };
+enum class Tab { Specifications, Help, Check, Model, Build };
 
-// The model run for real, then the Check tab scrolled down to show the model check.
-bool runModel(vx::windows::CheckTab& check) {
+// The model run for real, then the Check tab scrolled down to show the model check, or (`build`)
+// the coil to wind and the figures at the transmit power.
+bool runModel(vx::windows::CheckTab& check, bool build) {
     vx::windows::ModelSection& section = *check.modelSection();
     section.runButton()->click();
     QElapsedTimer waited;
@@ -134,9 +136,12 @@ bool runModel(vx::windows::CheckTab& check) {
                      qPrintable(section.status()->text()));
         return false;
     }
+    // The coil to wind, its heading and note above it, and the power below it in view.
+    QWidget* top = build ? static_cast<QWidget*>(section.windingTable()) : &section;
+    const int above = build ? section.windingTable()->y() - section.meaning()->geometry().bottom() : 0;
     for (QWidget* up = &section; up != nullptr; up = up->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y());
+            area->verticalScrollBar()->setValue(top->mapTo(area->widget(), QPoint(0, 0)).y() - above);
             break;
         }
     }
@@ -164,7 +169,7 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
         check->turnsField()->setText(QStringLiteral("28.5"));
         check->findButton()->click();
     }
-    if (tab == Tab::Model && !runModel(*check)) ++g_failures;
+    if ((tab == Tab::Model || tab == Tab::Build) && !runModel(*check, tab == Tab::Build)) ++g_failures;
     shoot(name, window);
     for (const auto& prompt : dialogs.unexpected()) {
         std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
@@ -272,6 +277,8 @@ int main(int argc, char** argv) {
     shootDesign(QStringLiteral("design-check-metric"), vx::UnitSystem::Metric, work.path(), Tab::Check);
     shootDesign(QStringLiteral("design-model-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Model);
     shootDesign(QStringLiteral("design-model-metric"), vx::UnitSystem::Metric, work.path(), Tab::Model);
+    shootDesign(QStringLiteral("design-build-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Build);
+    shootDesign(QStringLiteral("design-build-metric"), vx::UnitSystem::Metric, work.path(), Tab::Build);
     {
         vx::windows::PicturesWindow window;
         shoot(QStringLiteral("pictures"), window);

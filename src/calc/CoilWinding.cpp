@@ -37,7 +37,7 @@ std::optional<double> turnsAtFrequency(double target, const Former& former, doub
 }
 
 const WindingFigure kFigures[] = {
-    {"TURNS", "Turns, accurate, without self-capacitance", "", &CoilWinding::turns, 2},
+    {"TURNS", "Turns, accurate, no self-capacitance", "", &CoilWinding::turns, 2},
     {"TURNS_AT_F", "Turns to wind for the inductance at F", "", &CoilWinding::turnsAtF, 2},
     {"COIL_LENGTH", "Coil length", kLengthUnit, &CoilWinding::length, 2},
     {"WIRE_LENGTH", "Wire length", kLengthUnit, &CoilWinding::wireLength, 2},

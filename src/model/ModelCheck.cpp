@@ -605,13 +605,31 @@ std::span<const FigureDef> figureTable() {
         {"MODEL_L_NEEDED_UH", "Coil inductance for F", "µH", &ModelFigures::neededInductanceMicrohenry, 2,
          Field::CI},
         {"MODEL_R_FEED_OHM", "Radiation resistance", "ohm", &ModelFigures::feedResistanceOhm, 4, Field::RR,
-         nullptr, shortDipole, "the calculator's RR, from the cylinder's bandwidth"},
+         nullptr, shortDipole, "the calculator's RR from the cylinders' bandwidth"},
         {"MODEL_EFFICIENCY_PERCENT", "Efficiency", "%", &ModelFigures::efficiencyPercent, 2, Field::AE},
         {"MODEL_Q", "Q, lossless", "", &ModelFigures::q, 0, Field::Q},
         {"MODEL_BW_KHZ", "Bandwidth, lossless", "kHz", &ModelFigures::bandwidthKHz, 3, Field::BW},
-        {"MODEL_Q_LOADED", "Q with WR", "", &ModelFigures::qLoaded, 0, std::nullopt, calculatorLoadedQ},
-        {"MODEL_BW_LOADED_KHZ", "Bandwidth with WR", "kHz", &ModelFigures::bandwidthLoadedKHz, 3,
-         std::nullopt, calculatorLoadedBandwidth},
+        // Worked out from Q and BW, the calculator's to the places it shows those.
+        {"MODEL_Q_LOADED",
+         "Q with WR",
+         "",
+         &ModelFigures::qLoaded,
+         0,
+         std::nullopt,
+         calculatorLoadedQ,
+         nullptr,
+         {},
+         2},
+        {"MODEL_BW_LOADED_KHZ",
+         "Bandwidth with WR",
+         "kHz",
+         &ModelFigures::bandwidthLoadedKHz,
+         3,
+         std::nullopt,
+         calculatorLoadedBandwidth,
+         nullptr,
+         {},
+         0},
         {"MODEL_CONVERGENCE_PERCENT", "Convergence, largest change with the finer mesh", "%",
          &ModelFigures::convergencePercent, 2, std::nullopt},
     }};
@@ -629,7 +647,8 @@ std::string figureText(const FigureDef& figure, const ModelFigures& figures) {
 
 std::string calculatedText(const FigureDef& figure, const Record& design) {
     const std::optional<double> value = figure.calculated ? figure.calculated(design) : std::nullopt;
-    return value ? number(*value, figure.places) : std::string();
+    return value ? number(*value, figure.calculatedPlaces >= 0 ? figure.calculatedPlaces : figure.places)
+                 : std::string();
 }
 
 std::string referenceText(const FigureDef& figure, const Record& design, UnitSystem units) {
@@ -663,7 +682,8 @@ std::string highVoltageMeaning(const BuilderFigures& figures) {
     const auto peak = [&](const PowerFigures& power, const char* side) {
         if (!power.highVoltage) return;
         if (!peaks.empty()) peaks += " and ";
-        peaks += number(*power.coilVoltagePeak / 1000, 1) + " kV by " + side;
+        peaks += number(*power.coilVoltagePeak / 1000, 1) + " kV" + (peaks.empty() ? " peak across it" : "") +
+                 " by " + side;
     };
     peak(figures.modelPower, "the model's figures");
     peak(figures.calculatorPower, "the calculator's");
@@ -672,13 +692,45 @@ std::string highVoltageMeaning(const BuilderFigures& figures) {
     for (const PowerFigures* power : {&figures.modelPower, &figures.calculatorPower})
         if (power->highVoltage) worst = std::max(worst, *power->coilVoltagePeak);
     return "At " + number(figures.watts, 0) + " W the tuning coil has " + peaks +
-           " peak across it, beyond the few kilovolts that wire enamel, PVC insulation and a plastic former "
+           ", beyond the few kilovolts that wire enamel, PVC insulation and a plastic former "
            "are "
            "made for. Expect corona and arcing at the coil's ends and the cylinders' edges: give the coil "
            "and its "
            "leads at least a millimetre of air for every kilovolt (" +
            number(worst / 1000, 0) +
            " mm here), keep it clear of the mast, the feed line and people, and try it at low power first.";
+}
+
+std::string figuresMeaning(const Record& design, UnitSystem units, const ModelFigures* model, double watts) {
+    const double f = design[Field::F].toDouble();
+    const double metres = overallLengthMetres(design, units);
+    const std::optional<double> dipole = shortDipoleResistance(metres, f);
+    if (!dipole) return {};
+    const double electrical = metres * f / kLightMetresPerMicrosecond;
+    std::string text =
+        "A short dipole as long as this antenna (" + number(100 * electrical, 2) +
+        " % of a wavelength) radiates through " + number(*dipole, 4) +
+        " ohm, 20π² (l/λ)²: an antenna this short has a radiation resistance of a fraction of an "
+        "ohm. The calculator's column shows its RR, " +
+        design[Field::RR].toFixed(2) +
+        " ohm, which it takes from the bandwidth of the cylinders; the Specifications tab's "
+        "Radiation Resistance is MRR, from the measured bandwidth, 0.00 until one is entered.";
+    if (model == nullptr || !model->feedResistanceOhm || !model->efficiencyPercent) return text;
+    const double r = *model->feedResistanceOhm;
+    const double wr = design[Field::WR].toDouble();
+    text += " The model's feed resistance, " + number(r, 4) + " ohm, is " + number(r / *dipole, 2) +
+            " times the short dipole's. With the coil's WR of " + number(wr, 4) + " ohm in series, " +
+            number(*model->efficiencyPercent, 1) +
+            " % of the power is radiated and the rest heats the coil: of " + number(watts, 0) + " W, " +
+            number(watts * *model->efficiencyPercent / 100, 1) + " W go out as radio waves.";
+    if (model->bandwidthLoadedKHz && model->bandwidthKHz)
+        text += " A sweep of the built antenna shows the bandwidth with WR, " +
+                number(*model->bandwidthLoadedKHz, 3) + " kHz; the lossless " +
+                number(*model->bandwidthKHz, 3) + " kHz is the antenna's alone.";
+    if (model->convergencePercent)
+        text += " Cut twice as finely, the model changes its figures by " +
+                number(*model->convergencePercent, 2) + " % at most.";
+    return text;
 }
 
 namespace {

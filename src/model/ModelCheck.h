@@ -163,6 +163,7 @@ struct FigureDef {
     std::optional<double> (*calculated)(const Record& design) = nullptr;
     std::optional<double> (*reference)(const Record& design, UnitSystem units) = nullptr;
     std::string_view calculatorNote = {};  // which of the calculator's figures the row shows
+    int calculatedPlaces = -1;             // the calculator's worked-out figure's, when not the row's
 };
 std::span<const FigureDef> figureTable();
 // The figure with its places; empty when the model has none.
@@ -192,6 +193,13 @@ BuilderFigures builderFigures(const Record& design, UnitSystem units, const Mode
 inline constexpr std::string_view kHighVoltage = "high-voltage";
 // What the high-voltage warning means, for whoever builds the antenna.
 std::string highVoltageMeaning(const BuilderFigures& figures);
+
+// What the figures mean, in plain words, for the text under the model's table: the short
+// dipole's radiation resistance for an antenna this short, which of the calculator's figures
+// the table shows, and once there is a model the feed resistance against the short dipole's,
+// what its efficiency means for the power radiated at `watts`, the loaded bandwidth and the
+// convergence. `model` is none before a run.
+std::string figuresMeaning(const Record& design, UnitSystem units, const ModelFigures* model, double watts);
 
 // The power figures in the order they are shown: the command line's key after CALC_ or MODEL_
 // (empty where it prints none), the label, the unit and the places.

@@ -54,7 +54,9 @@ QString warningMeaning(const CoilCheck& check) {
         switch (warning) {
             case CoilWarning::NoCoil:
                 lines << QStringLiteral(
-                    "Fewer than 2 turns, or no diameter, spacing or wire: nothing to check.");
+                    "Fewer than 2 turns, no diameter, spacing or wire, or a wire thicker than its spacing or "
+                    "its "
+                    "former: nothing to check.");
                 break;
             case CoilWarning::ShortCoil:
                 lines << QStringLiteral(
@@ -64,8 +66,11 @@ QString warningMeaning(const CoilCheck& check) {
                 break;
             case CoilWarning::NearSelfResonance:
                 lines << QStringLiteral(
-                    "The operating frequency is at least half the coil's self-resonance: its own capacitance "
-                    "changes how it tunes.");
+                    "At F the coil's own capacitance makes it act more than 5 % larger than it is (its "
+                    "apparent "
+                    "inductance), or it is past its self-resonance: it tunes lower than its turns say. Wind "
+                    "the "
+                    "turns at F that the model check gives.");
                 break;
         }
     }
@@ -194,8 +199,11 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     column->setSpacing(du.y(1));
     column->addWidget(checkHeading(QStringLiteral("Coil Check"), section));
     auto* note = new QLabel(
-        QStringLiteral("Beside the design's own figures from Wheeler's formula: the current sheet with "
-                       "Nagaoka's coefficient, less Rosa's corrections for round wire."),
+        QStringLiteral(
+            "Beside the design's own figures from Wheeler's formula: the current sheet with "
+            "Nagaoka's coefficient, less Rosa's corrections for round wire, and what the coil's own "
+            "capacitance makes of it at F. The coil diameters CCD and SCD are taken at the wire centres; "
+            "the source coil is checked close-wound, SCT × SCWD long, as the design draws it."),
         section);
     note->setObjectName(QStringLiteral("coilCheckNote"));
     note->setWordWrap(true);

@@ -335,7 +335,7 @@ TEST(ModelCheckTest, BuilderFiguresBesideTheCalculators) {
     EXPECT_EQ(built.warnings, (std::vector<std::string_view>{"near-self-resonance", "high-voltage"}));
     const std::string meaning = vx::model::highVoltageMeaning(built);
     EXPECT_TRUE(
-        meaning.starts_with("At 100 W the tuning coil has 75.2 kV by the model's figures peak across it"))
+        meaning.starts_with("At 100 W the tuning coil has 75.2 kV peak across it by the model's figures,"))
         << meaning;
     EXPECT_NE(meaning.find("(75 mm here)"), std::string::npos) << meaning;
 
@@ -349,7 +349,7 @@ TEST(ModelCheckTest, BuilderFiguresBesideTheCalculators) {
                 std::vector<std::string_view>{"near-self-resonance"});
     // The short dipole beside the radiation resistance.
     EXPECT_EQ(vx::model::referenceText(vx::model::figureTable()[2], record, design.units), "0.0606");
-    EXPECT_EQ(vx::model::calculatedText(vx::model::figureTable()[6], record), "17");
+    EXPECT_EQ(vx::model::calculatedText(vx::model::figureTable()[6], record), "17.40");
 }
 
 }  // namespace
