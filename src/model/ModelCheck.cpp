@@ -483,14 +483,12 @@ Result<ModelResult> ModelRun::run(const ProgressFunction& progress) {
     result.segments = plan->cut.total();
     result.jobs = jobsOf(options_);
     // The finer mesh: twice the segments everywhere, twice the cage wires, for F and the
-    // frequencies around the resonance.
+    // frequencies around the resonance; cut for the same highest frequency as the model.
     const bool checked = options_.convergence && !options_.resonanceOnly;
     std::optional<Plan> fine;
     if (checked) {
         ModelOptions finer = options_;
         finer.mesh = {std::min(2 * options_.mesh.cageWires, 64), std::min(2 * options_.mesh.fineness, 8)};
-        finer.resonanceOnly = true;
-        finer.scan = {plan->antenna.frequencyMHz / 2, plan->antenna.frequencyMHz * 2, 2};
         result.finer.mesh = finer.mesh;
         Result<Plan> made = planOf(record_, units_, finer);
         if (made) {
