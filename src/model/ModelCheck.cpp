@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ModelCheck.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

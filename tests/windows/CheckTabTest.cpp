@@ -284,14 +284,19 @@ protected:
     // the cell's own row and column headers.
     QAccessibleInterface* cellOf(const QString& table, const QString& row, const QString& column) {
         QAccessibleTableInterface* t = tableNamed(table);
+        // An item view's cell makes new header interfaces on every call and leaves them to the
+        // caller: they are handed to the registry, which deletes them, once read.
+        const auto headerName = [](const QList<QAccessibleInterface*>& headers) {
+            const QString name = headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QString();
+            for (QAccessibleInterface* header : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+            return name;
+        };
         for (int r = 0; t != nullptr && r < t->rowCount(); ++r) {
             for (int c = 0; c < t->columnCount(); ++c) {
                 QAccessibleTableCellInterface* cell = t->cellAt(r, c)->tableCellInterface();
-                if (cell == nullptr || cell->rowHeaderCells().size() != 1 ||
-                    cell->columnHeaderCells().size() != 1)
-                    continue;
-                if (cell->rowHeaderCells().front()->text(QAccessible::Name) == row &&
-                    cell->columnHeaderCells().front()->text(QAccessible::Name) == column)
+                if (cell != nullptr && headerName(cell->rowHeaderCells()) == row &&
+                    headerName(cell->columnHeaderCells()) == column)
                     return t->cellAt(r, c);
             }
         }
