@@ -157,13 +157,17 @@ std::string figureText(const CoilCheck& check, const CoilFigure& figure) {
     return value ? Decimal::fromDouble(*value).toFixed(figure.places) : std::string();
 }
 
-std::string warningsText(const CoilCheck& check) {
+std::string warningsText(std::span<const CoilWarning> warnings) {
     std::string text;
-    for (CoilWarning warning : check.warnings) {
+    for (CoilWarning warning : warnings) {
         if (!text.empty()) text += ',';
         text += warningName(warning);
     }
     return text;
+}
+
+std::string warningsText(const CoilCheck& check) {
+    return warningsText(check.warnings);
 }
 
 CoilCheck checkCoil(const CoilInput& coil) {

@@ -103,6 +103,7 @@ std::span<const CoilFigure> coilFigures();
 // The figure's text with its places; empty when the check has none.
 std::string figureText(const CoilCheck& check, const CoilFigure& figure);
 // The warnings' names joined by commas; empty when there are none.
+std::string warningsText(std::span<const CoilWarning> warnings);
 std::string warningsText(const CoilCheck& check);
 
 // The tuning coil (NT on CCD at pitch SP, for CI) and the source coil of a recalculated design as

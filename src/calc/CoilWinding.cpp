@@ -104,12 +104,7 @@ std::string figureText(const CoilWinding& winding, const WindingFigure& figure) 
 }
 
 std::string warningsText(const CoilWinding& winding) {
-    std::string text;
-    for (CoilWarning warning : winding.warnings) {
-        if (!text.empty()) text += ',';
-        text += warningName(warning);
-    }
-    return text;
+    return warningsText(winding.warnings);
 }
 
 }  // namespace vx

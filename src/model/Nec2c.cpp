@@ -81,22 +81,26 @@ void removeFile(const std::filesystem::path& file) {
     std::filesystem::remove(file, ignored);
 }
 
-// Removes the plain entries of the folder `fd` (a link goes, not what it points to).
-void clearFolder(int fd) {
-    const int copy = ::dup(fd);
-    if (copy < 0) return;
-    DIR* dir = ::fdopendir(copy);
-    if (dir == nullptr) {
-        ::close(copy);
-        return;
-    }
+// The names in the folder `fd` (not "." and ".."), read from a descriptor of their own.
+std::vector<std::string> namesIn(int fd) {
     std::vector<std::string> names;
+    const int copy = ::dup(fd);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (dir == nullptr) {
+        if (copy >= 0) ::close(copy);
+        return names;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
     ::closedir(dir);
-    for (const std::string& name : names) ::unlinkat(fd, name.c_str(), 0);
+    return names;
+}
+
+// Removes the plain entries of the folder `fd` (a link goes, not what it points to).
+void clearFolder(int fd) {
+    for (const std::string& name : namesIn(fd)) ::unlinkat(fd, name.c_str(), 0);
 }
 
 // The process number in a folder's name, "vx-model-<pid>-XXXXXX"; none in the old form.
@@ -136,20 +140,9 @@ void removeIfAbandoned(int temporaryFd, const std::string& name) {
 void removeAbandonedFolders(const std::filesystem::path& temporary) {
     const int fd = ::open(temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    const int copy = ::dup(fd);
-    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (dir == nullptr) {
-        if (copy >= 0) ::close(copy);
-        ::close(fd);
-        return;
+    for (const std::string& name : namesIn(fd)) {
+        if (name.starts_with(kFolderPrefix)) removeIfAbandoned(fd, name);
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.starts_with(kFolderPrefix)) names.emplace_back(name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : names) removeIfAbandoned(fd, name);
     ::close(fd);
 }
 
