@@ -100,6 +100,7 @@
         input.autocomplete = 'off';
         input.spellcheck = false;
         input.maxLength = field.width;
+        input.dataset.picture = field.picture;
         const tip = document.createElement('p');
         tip.className = 'tip';
         tip.id = 't-' + field.key;
@@ -152,7 +153,7 @@
     // A comma read as the decimal point keeps that meaning: a '.' after it is a second point.
     const commaIsPoint = input.value.includes(',') && !input.value.includes('.');
     if (commaIsPoint && inserted.includes('.') && candidate.includes(',')) {
-      const reading = JSON.parse(vx.readEntry(state.field.key, state.field.places === 0 ? '1.' : '1,1.', false));
+      const reading = JSON.parse(vx.readEntry(state.field.key, state.field.places === 0 ? '1.' : '1..', false));
       refuse(state, reading.tip, following);
       return false;
     }
@@ -167,6 +168,7 @@
   function refuse(state, tip, following) {
     const text = following && !tip.endsWith(form.texts.followingRefusal) ? tip + '\n' + form.texts.followingRefusal : tip;
     state.refused = {tip, at: state.input.selectionStart};
+    state.input.dataset.refusals = String(Number(state.input.dataset.refusals || 0) + 1);
     showTip(state, text);
     state.input.classList.add('refusing');
   }
@@ -245,7 +247,6 @@
   function onEdited(state) {
     state.changed = true;
     clearRefusal(state);
-    showTip(state, '');
   }
 
   // Enter, or leaving the field after a change: the window's accepted-value handler.
@@ -254,6 +255,8 @@
     state.changed = false;
     const result = JSON.parse(design().accept(state.field.key, state.input.value, changed));
     if (result.refused) {
+      // The typed value stays in the field, and in the design, as in the window.
+      $('app').dataset.values = JSON.stringify(JSON.parse(design().fieldsJson()).values);
       showMessage(result.message, form.texts.errorCaption, () => state.input.focus());
       return;
     }
@@ -300,6 +303,7 @@
       if (state.editable.length > state.field.width) state.editable = value.text;
       state.changed = false;
       state.refused = null;
+      showTip(state, '');
       const editing = document.activeElement === state.input && state.field.typed;
       state.input.value = editing ? state.editable : state.grouped;
       state.input.dataset.value = shown.values[key];
@@ -350,6 +354,7 @@
     const next = vx.addressIsMetric(text) ? 'metric' : 'imperial';
     const result = JSON.parse(designs[next].fromAddress(text));
     setUnits(next, true);
+    $('app').dataset.loadedAddress = text;
     if (result.problems.length) alertText('The link held entries the fields refuse: ' + result.problems.join('; '));
     afterRecalculation();
     return true;
