@@ -72,7 +72,7 @@ fuzz: deps
 	cmake --build --preset fuzz
 	bash scripts/fuzz.sh build/fuzz $${FUZZ_SECONDS:-600}
 
-screenshots: build
+screenshots: build web
 	bash scripts/screenshots.sh build/dev
 
 # The Debian package, from a release build of its own (no test programs): build/package/vx_*.deb.
