@@ -352,6 +352,31 @@ describe('the page itself', () => {
     await page.context().close();
   });
 
+  test('the keyboard: Tab goes over the entries, the arrows through a section and the tabs, and a recalculation is told', async () => {
+    const page = await openPage(browser, server.origin, designs[0].address);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.focus('#f-F');
+    const order = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused());
+    }
+    assert.deepEqual(order, ['f-CD', 'f-LD', 'f-MBW'], 'the results are no stops of Tab');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(), 'f-Q', 'Down reaches the result below');
+    await page.focus('#tab-specifications');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focused(), 'tab-help');
+    assert.equal(await page.isVisible('#page-help'), true);
+    await page.keyboard.press('ArrowLeft');
+    await page.focus('#f-WD');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('0.05');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /^Recalculated\. Total length/.test(document.getElementById('status').textContent));
+    await page.context().close();
+  });
+
   test('it fits a phone\'s width without scrolling sideways', async () => {
     const page = await openPage(browser, server.origin, designs[0].address, {width: 390, height: 844});
     for (const tab of ['#tab-specifications', '#tab-check']) {
