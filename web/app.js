@@ -270,14 +270,18 @@
     if (design().fieldsJson() !== before) showFields();
   }
 
-  function recalculate() {
-    // The window's update step: what was typed last goes into the design first.
+  // The window's update step: what was typed and not yet accepted goes into the design as it is.
+  function updateStep() {
     for (const state of Object.values(fieldState)) {
       if (state.field.typed && state.changed) {
         state.changed = false;
-        design().accept(state.field.key, state.input.value, true);
+        design().store(state.field.key, state.input.value);
       }
     }
+  }
+
+  function recalculate() {
+    updateStep();
     design().recalculate();
     showFields();
     afterRecalculation();
@@ -387,22 +391,22 @@
   }
 
   function saveFile() {
-    recalculateTypedOnly();
+    updateStep();
     if (factorHeld()) return;
-    download(design().fileName(), design().designFileText(), 'application/octet-stream');
+    const text = design().designFileText();
+    download(design().fileName(), text, 'application/octet-stream');
+    // As the window's save ends: the design loaded back from the file and recalculated.
+    design().openFile(text);
+    $('unit-line').textContent = variant().loadedUnitLine;
+    design().recalculate();
+    showFields();
+    afterRecalculation();
   }
 
   function saveResults() {
-    recalculateTypedOnly();
+    updateStep();
     if (factorHeld()) return;
     download('vx.csv', design().resultsText($('designer').value), 'text/csv');
-  }
-
-  // The update step before a save: typed text goes in, without a recalculation.
-  function recalculateTypedOnly() {
-    for (const state of Object.values(fieldState)) {
-      if (state.field.typed && state.changed) accept(state);
-    }
   }
 
   // ---------------------------------------------------------------------------------------

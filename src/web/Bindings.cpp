@@ -23,6 +23,9 @@ bool addressIsMetric(const std::string& address) {
 std::string accept(WebDesign& design, const std::string& key, const std::string& text, bool changed) {
     return design.accept(key, text, changed);
 }
+void store(WebDesign& design, const std::string& key, const std::string& text) {
+    design.store(key, text);
+}
 void select(WebDesign& design, const std::string& key) {
     design.select(key);
 }
@@ -54,6 +57,7 @@ EMSCRIPTEN_BINDINGS(vx) {
         .function("metric", &WebDesign::metric)
         .function("clear", &WebDesign::clear)
         .function("accept", &accept)
+        .function("store", &store)
         .function("select", &select)
         .function("recalculate", &WebDesign::recalculate)
         .function("recalculateRuns", &WebDesign::recalculateRuns)

@@ -315,6 +315,14 @@ std::string WebDesign::accept(std::string_view key, std::string_view text, bool 
     return json.text();
 }
 
+void WebDesign::store(std::string_view key, std::string_view text) {
+    const auto field = fieldOf(key);
+    if (!field || !form::isTypedField(*field)) return;
+    const EntryReading reading = form::pictureOf(*field).readEntry(text, form::wholeDigitsOf(*field));
+    record_.set(*field, reading.value.value_or(Decimal{}));
+    if (*field == FAC) factorRefused_ = !form::factorInRange(record_[FAC]);
+}
+
 void WebDesign::select(std::string_view key) {
     const auto field = fieldOf(key);
     if (!field) return;

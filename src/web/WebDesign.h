@@ -39,6 +39,9 @@ public:
     // on accepting it. {"refused":true,"message":...} when the factor check refuses it, else
     // {"refused":false,"recalculated":bool}.
     std::string accept(std::string_view key, std::string_view text, bool changed);
+    // The window's update step for one field: typed text stored as it is, nothing set off; a
+    // factor outside 1 to 99 is held to the check all the same.
+    void store(std::string_view key, std::string_view text);
     // Any selection of a field: the read-only coil fields' partial recalculations.
     void select(std::string_view key);
     // The full recalculation.

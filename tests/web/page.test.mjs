@@ -213,23 +213,26 @@ describe('the files', () => {
       const metric = design.address.includes('metric=1');
       const page = await openPage(browser, server.origin, design.address);
       const dir = tempDir();
-      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-file')]);
-      const file = path.join(dir, download.suggestedFilename());
-      await download.saveAs(file);
       const desktop = tempDir();
       vxcalc(['save', ...(metric ? ['--metric'] : []), '--dir', desktop, ...entryWords(design.address)]);
-      assert.deepEqual(fs.readFileSync(file), fs.readFileSync(path.join(desktop, download.suggestedFilename())),
-                       design.name + ': the same bytes as the desktop writes');
-      const loaded = keyValues(vxcalc(['load', ...(metric ? ['--metric'] : []), file]));
-      const values = (await shown(page)).values;
-      for (const [key, value] of Object.entries(loaded)) {
-        if (key in values && key !== 'PCWD' && key !== 'WR') assert.equal(values[key], value, `${design.name}: ${key}`);
-      }
       // The results line: vx.csv as the desktop's first save in a folder writes it.
       const [csv] = await Promise.all([page.waitForEvent('download'), page.click('#save-results')]);
       const csvFile = path.join(dir, 'vx.csv');
       await csv.saveAs(csvFile);
       assert.deepEqual(fs.readFileSync(csvFile), fs.readFileSync(path.join(desktop, 'vx.csv')), design.name + ': vx.csv');
+      const values = (await shown(page)).values;
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-file')]);
+      const file = path.join(dir, download.suggestedFilename());
+      await download.saveAs(file);
+      assert.deepEqual(fs.readFileSync(file), fs.readFileSync(path.join(desktop, download.suggestedFilename())),
+                       design.name + ': the same bytes as the desktop writes');
+      const loaded = keyValues(vxcalc(['load', ...(metric ? ['--metric'] : []), file]));
+      for (const [key, value] of Object.entries(loaded)) {
+        if (key in values && key !== 'PCWD' && key !== 'WR') assert.equal(values[key], value, `${design.name}: ${key}`);
+      }
+      // The save ends as the window's does: the design loaded back and recalculated.
+      const reloaded = keyValues(vxcalc(['load', '--recalc', ...(metric ? ['--metric'] : []), file]));
+      assertSameDesign(await shown(page), reloaded, design.name + ', loaded back');
       await page.context().close();
     }
   });
