@@ -29,6 +29,12 @@ fi
 web_tests() {
   local dir
   dir="$(dirname "$0")/../tests/web"
+  # Debian's nodejs comes without npm; a Node.js that brings its own (and conflicts with the
+  # package) is used as it is.
+  if ! command -v npm >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
   if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.vx-lock"; then
     echo "Installing the web page's test packages (npm ci)"
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.vx-lock)
