@@ -252,7 +252,7 @@ std::string readEntryJson(std::string_view key, std::string_view text, bool foll
     const auto field = fieldOf(key);
     Json json;
     if (!field) {
-        json.beginObject().member("problem", "NotANumber").member("tip", "").null().endObject();
+        json.beginObject().member("problem", "NotANumber").member("tip", "").key("value").null().endObject();
         return json.text();
     }
     const NumericPicture picture = form::pictureOf(*field);
