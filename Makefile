@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-dev test-asan test-fuzz bench differential fuzz screenshots package format format-check format-check-only clean
+.PHONY: deps build run test test-dev test-asan test-fuzz test-web web run-web bench bench-web differential fuzz screenshots package format format-check format-check-only clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -12,8 +12,8 @@ build: deps
 run: build
 	bash scripts/run.sh build/dev
 
-# Every check: the developer, sanitizer and fuzz builds side by side, each build's tests as soon
-# as it is built (scripts/make-test.py; the README says how long it takes).
+# Every check: the developer, sanitizer and fuzz builds and the web page side by side, each
+# build's tests as soon as it is built (scripts/make-test.py; the README says how long it takes).
 test: deps
 	@python3 scripts/make-test.py
 
@@ -25,14 +25,32 @@ test-dev: deps
 test-asan: deps
 	@python3 scripts/make-test.py asan
 
+# The web page in Debian's Chromium, its figures against vxcalc of the dev build.
+test-web: deps
+	@python3 scripts/make-test.py web
+
+# The calculator compiled to WebAssembly and the page around it, into build/web/.
+web: deps
+	bash scripts/build-web.sh
+
+# Serves build/web/ on 127.0.0.1 and prints its address.
+run-web: web
+	bash scripts/serve-web.sh
+
 # Each fuzz target for a few seconds on its seed corpus, so the targets keep building and passing.
 test-fuzz: deps
 	@python3 scripts/make-test.py fuzz
 
-bench: deps
+bench: deps bench-web
 	cmake --preset release
 	cmake --build --preset release
 	bash scripts/bench.sh build/release
+
+# A recalculation in the page, in Chromium, against vxcalc calc --runs of the release build.
+bench-web: deps web
+	cmake --preset release
+	cmake --build --preset release --target vxcalc
+	bash scripts/bench-web.sh build/release
 
 # The decimal type against the one it replaced, at full size in the release build: millions
 # of conversions through double, two million operand pairs, a million designs (make test
@@ -47,7 +65,7 @@ fuzz: deps
 	cmake --build --preset fuzz
 	bash scripts/fuzz.sh build/fuzz $${FUZZ_SECONDS:-600}
 
-screenshots: build
+screenshots: build web
 	bash scripts/screenshots.sh build/dev
 
 # The Debian package, from a release build of its own (no test programs): build/package/vx_*.deb.

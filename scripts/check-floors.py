@@ -47,7 +47,9 @@ DOC_END = "<!-- End of the floor table. -->"
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tpp", ".inc"}
 # Folders outside the rooms whose C++ files CMake must list too.
 LISTED_FOLDERS = ["tests", "tools", "bench"]
-UNLISTED = {"tests/fixtures"}  # data, not sources
+UNLISTED = {"tests/fixtures"}  # data, not sources (and what npm installs, node_modules/)
+# The source group of a room's files that another build compiles (vx_room_library ... ELSEWHERE).
+ELSEWHERE = "Not built here"
 FLOORS = {"ground": -1}
 
 
@@ -345,7 +347,10 @@ class Build:
                 sources.append(real(path if path.is_absolute() else self.root / path))
             flags = [f["fragment"] for f in target.get("link", {}).get("commandFragments", [])
                      if f.get("role") in ("flags", "linkFlags")]
-            targets[target["name"]] = {"type": target["type"], "sources": sources, "link_flags": flags}
+            elsewhere = [sources[i] for group in target.get("sourceGroups", []) if group["name"] == ELSEWHERE
+                         for i in group["sourceIndexes"]]
+            targets[target["name"]] = {"type": target["type"], "sources": sources, "link_flags": flags,
+                                       "elsewhere": elsewhere}
         return targets
 
     def link_graph(self):
@@ -382,6 +387,7 @@ class Checker:
             for source in target["sources"]:
                 self.owners.setdefault(source, []).append(name)
         self.units = {real(Path(u["directory"]) / u["file"]): u for u in build.units}
+        self.elsewhere = {f for t in build.targets.values() for f in t["elsewhere"]}
 
     def fail(self, text):
         self.failures.append(text)
@@ -437,7 +443,8 @@ class Checker:
         named = " ".join(" ".join(t.get("command", [])) for t in self.build.tests())
         for top in LISTED_FOLDERS:
             for path in sorted((self.root / top).rglob("*")):
-                if not path.is_file() or any(self.rel(path).startswith(u + "/") for u in UNLISTED):
+                if not path.is_file() or any(self.rel(path).startswith(u + "/") for u in UNLISTED) \
+                        or "node_modules" in path.parts:
                     continue
                 if path.suffix in SOURCE_SUFFIXES and real(path) not in self.owners:
                     self.fail(f"{self.rel(path)}: no CMake list names it")
@@ -462,8 +469,11 @@ class Checker:
 
     def preprocess(self, job):
         path, flags, directory = job
+        # A file another build compiles may include that build's own headers: those are not
+        # found here (-MG), the rest is read as the compiler reads it.
+        missing = ["-M", "-MG"] if path in self.elsewhere else []
         run = subprocess.run(["clang++", "-E", "-H", "-fshow-skipped-includes", "-Wno-pragma-once-outside-header",
-                              "-x", "c++", *flags, str(path), "-o", "/dev/null"],
+                              *missing, "-x", "c++", *flags, str(path), "-o", "/dev/null"],
                              capture_output=True, text=True, cwd=directory)
         return path, directory, run
 

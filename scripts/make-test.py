@@ -2,17 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """make test: every check, with the builds and their tests side by side.
 
-The developer (dev), sanitizer (asan) and fuzz builds configure and build at once, sharing the
-cores this process may run on (so `taskset -c 0,1 make test` is a 2-core machine); as soon as a
-build is done its tests start: ctest with a job a core, beside it each test program run once as
-a whole (scripts/run-tests-whole.sh), and the fuzz targets for a few seconds each. The format
-check runs beside them.
+The developer (dev), sanitizer (asan) and fuzz builds and the web page's WebAssembly build
+configure and build at once, sharing the cores this process may run on (so
+`taskset -c 0,1 make test` is a 2-core machine); as soon as a build is done its tests start:
+ctest with a job a core, beside it each test program run once as a whole
+(scripts/run-tests-whole.sh), the fuzz targets for a few seconds each, and the web page in
+Chromium against the developer build's vxcalc. The format check runs beside them.
 
 Each step writes a log of its own in build/logs/; the terminal gets a line as each step ends and,
 for a step that failed, what failed (for ctest the failing tests' output, for a build the failing
 commands). Exits 1 when any step failed.
 
-    scripts/make-test.py [dev] [asan] [fuzz] [format]   (none named: all of them)
+    scripts/make-test.py [dev] [asan] [fuzz] [web] [format]   (none named: all of them)
     VX_TEST_CORES=N scripts/make-test.py                 (use N cores, not all)
 """
 
@@ -44,6 +45,9 @@ class Run:
         self.failed = []
         self.children = set()
         self.stopping = False
+        self.dev_done = threading.Event()
+        self.dev_built = False
+        self.with_dev = False
 
     def say(self, text):
         elapsed = int(time.monotonic() - self.start)
@@ -120,9 +124,14 @@ def programs_counted(text):
 
 def build_and_test(run, preset, jobs):
     """One build: configure, build, then ctest and the whole-program runs at once."""
-    if not run.step(f"{preset}:configure", ["cmake", "--preset", preset]):
-        return
-    if not run.step(f"{preset}:build", ["cmake", "--build", "--preset", preset, "--parallel", str(jobs)]):
+    if preset == "web":
+        return web_page(run, jobs)
+    built = run.step(f"{preset}:configure", ["cmake", "--preset", preset]) and \
+        run.step(f"{preset}:build", ["cmake", "--build", "--preset", preset, "--parallel", str(jobs)])
+    if preset == "dev":
+        run.dev_built = built
+        run.dev_done.set()
+    if not built:
         return
     if preset == "fuzz":
         run.step("fuzz:run", ["bash", "scripts/fuzz.sh", "build/fuzz", str(FUZZ_SECONDS)],
@@ -140,19 +149,36 @@ def build_and_test(run, preset, jobs):
         thread.join()
 
 
+def web_page(run, jobs):
+    """The WebAssembly module and the page, then the page in Chromium once vxcalc is built."""
+    if not run.step("web:build", ["bash", "scripts/build-web.sh"], env={"CMAKE_BUILD_PARALLEL_LEVEL": str(jobs)}):
+        return
+    if run.with_dev:
+        run.dev_done.wait()
+        if not run.dev_built:
+            run.say("web:test: not run, as the developer build failed")
+            return
+    elif not (run.step("web:configure", ["cmake", "--preset", "dev"]) and
+              run.step("web:vxcalc", ["cmake", "--build", "--preset", "dev", "--parallel", str(run.cores),
+                                      "--target", "vxcalc"])):
+        return
+    run.step("web:test", ["bash", "scripts/test-web.sh", "build/dev"])
+
+
 def main():
-    chosen = sys.argv[1:] or ["format", "dev", "asan", "fuzz"]
-    unknown = [c for c in chosen if c not in ("format", "dev", "asan", "fuzz")]
+    chosen = sys.argv[1:] or ["format", "dev", "asan", "fuzz", "web"]
+    unknown = [c for c in chosen if c not in ("format", "dev", "asan", "fuzz", "web")]
     if unknown:
         print(__doc__)
         return 2
     LOGS.mkdir(parents=True, exist_ok=True)
     run = Run(cores())
+    run.with_dev = "dev" in chosen
     builds = [c for c in chosen if c != "format"]
     # The sanitizer build and its tests take longest, so it gets the most compile jobs; the
     # developer build is a little smaller, and its tests run while the sanitizer build goes
     # on; the fuzz build (no windows, no tests) is a tenth of the sanitizer build.
-    share = {"dev": 3, "asan": 5, "fuzz": 1} if len(builds) > 1 else {b: 1 for b in builds}
+    share = {"dev": 3, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 else {b: 1 for b in builds}
     total = sum(share[b] for b in builds) or 1
     jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds}
     run.say(f"make test on {run.cores} cores: {', '.join(chosen)} "

@@ -43,7 +43,7 @@ vx_table_library(posix DOC "POSIX" HEADERS
   sys/ipc.h sys/mman.h sys/msg.h sys/resource.h sys/select.h sys/sem.h sys/shm.h sys/socket.h
   sys/stat.h sys/statvfs.h sys/time.h sys/times.h sys/types.h sys/uio.h sys/un.h sys/utsname.h
   sys/wait.h syslog.h tar.h termios.h ulimit.h unistd.h utime.h utmpx.h wordexp.h)
-vx_table_library(linux DOC "Linux (`flock`)" HEADERS sys/file.h)
+vx_table_library(linux DOC "Linux" HEADERS sys/file.h sys/prctl.h)
 vx_table_library(boost DOC "Boost" TARGET Boost::headers HEADERS "boost/*")
 vx_table_library(sqlite DOC "SQLite" TARGET SQLite::SQLite3 HEADERS sqlite3.h)
 vx_table_library(gmime DOC "GMime" TARGET PkgConfig::GMIME HEADERS "gmime-3.0/*" "glib-2.0/*")
@@ -71,19 +71,30 @@ vx_room(vxcalc-documents FLOOR 5 FOLDER src/cli/CompanionMain.cpp TARGET vxcalc-
         arguments of its commands that draw pages, write PDFs or hand over mail; a few lines (its
         commands are declared in `cli/Command.h`, so it links `cli-documents` without including
         it)")
+vx_room(web FLOOR 4 FOLDER src/web
+  PUBLIC calc platform/page
+  PRIVATE form report files platform/files
+  HEADERS std
+  OWNS "the web page's calculator: one design in one unit system as a design window holds it,
+        with everything the page shows of it as JSON or as the files' own text (the form,
+        entries read through their pictures, accepting and selecting fields, the design file and
+        the results line, the coil check, the calibration, the labelled drawing as SVG, the band
+        sweep, the design in the address); `Bindings.cpp` is the WebAssembly module's face,
+        built only by the web build (`web/`)")
 vx_room(windows FLOOR 4 FOLDER src/windows
-  PUBLIC report model calc mail shell platform/launch platform/mail base
+  PUBLIC report model calc mail shell platform/launch platform/mail base form
          qt-core qt-gui qt-widgets qt-charts
   PRIVATE files platform/files platform/page platform/widgets qt-svg
   HEADERS std
   LINKS assets
-  OWNS "every window: design window (one class, two unit systems; its Check tab a class of its
-        own, the tab's model check another, which runs `model/` on a thread of its own and
-        charts its sweep with Qt Charts, and its measurements another, the log of the user file
-        as a table, an entry dialog and a chart of resonance against turns; the tab's build sheet
-        goes to the previewer at its true size), main menu, pictures, about, profile browse, report
-        progress window, \"Send email\" window, the \"Email Results\" button's part, the band
-        sweep (table, and a chart drawn with Qt Charts)")
+  OWNS "every window, built from the form's tables: design window (one class, two unit systems;
+        its Check tab a class of its own, the tab's model check another, which runs `model/` on
+        a thread of its own and charts its sweep with Qt Charts, and its measurements another,
+        the log of the user file as a table, an entry dialog and a chart of resonance against
+        turns; the tab's build sheet goes to the previewer at its true size), main menu,
+        pictures, about, profile browse, report progress window, \"Send email\" window, the
+        \"Email Results\" button's part, the band sweep (table, and a chart drawn with Qt
+        Charts)")
 vx_room(cli FLOOR 4 FOLDER src/cli
   PUBLIC calc model shell base
   PRIVATE files platform/files cli11
@@ -118,16 +129,31 @@ vx_room(files FLOOR 2 FOLDER src/files
   PRIVATE platform/files
   HEADERS std posix
   OWNS "the design-file format whole (naming, keys, number text, unit flag, load/save, working
-        copy), results file (CSV append)")
+        copy), results file (CSV append); the text of both (`DesignText`, `ResultsText`,
+        `FileText`) apart from the files, so that the web page makes the same bytes")
+vx_room(form FLOOR 1 FOLDER src/form
+  PUBLIC calc
+  PRIVATE base
+  HEADERS std
+  OWNS "the design window as a form without widgets, shared by the desktop window and the web
+        page: the fields in screen order with their labels and tips in both unit systems, the
+        sections, the buttons' captions, the texts of each unit system, what a field takes and
+        why it refuses, the marks of a value not shown as it is, the factor check, what
+        accepting or selecting a field sets off; the Check tab's and the band sweep's words and
+        columns")
 vx_room(model FLOOR 1 FOLDER src/model
   PUBLIC calc base
   PRIVATE platform/files
-  HEADERS std posix
+  HEADERS std posix linux
   OWNS "the model check: the computed design as a NEC-2 deck (wire cages, the tuning coil as a
-        lumped load), `nec2c` run in a private temporary folder in a process group of its own
-        (progress, cancel), its output read back, the model's figures and impedance sweep beside
-        the calculator's; no Qt. The deck and the sweep CSV are saved atomically
-        (`platform/files`)")
+        lumped load, the extended kernel where segments are short), solved again with the finer
+        mesh for its convergence; the `nec2c` runs several at once on threads of their own, each
+        a share of the frequencies, in one private temporary folder (locked while the run lives,
+        removed by the next run once it is not), each `nec2c` in a process group of its own that
+        dies with the thread that started it (progress counting runs, cancel); its output read
+        back a piece at a time, the model's figures and impedance sweep beside the calculator's,
+        and what they come to for the builder (`calc/`'s coil winding and power figures for the
+        model's coil); no Qt. The deck and the sweep CSV are saved atomically (`platform/files`)")
 vx_room(shell FLOOR 1 FOLDER src/shell
   PUBLIC calc base
   PRIVATE platform/files sqlite
@@ -142,10 +168,12 @@ vx_room(calc FLOOR 0 FOLDER src/calc
   PRIVATE boost
   HEADERS std
   OWNS "decimal type, design record and its field table, unit systems, every calculation step,
-        full and partial recalculation; beside them the coil check, the factor calibration (from
-        typed turns or from a log's points, with resonance against turns), what a build sheet
-        cuts and winds, and the band plans of the three regions with a design worked out on each
-        band; no Qt")
+        full and partial recalculation; beside them the coil check (with the apparent inductance
+        at `F`), the coil wound for a given inductance on the design's former (`CoilWinding.h`),
+        the loaded Q, the current and voltages at a transmit power and the short dipole's
+        radiation resistance (`Power.h`), the factor calibration (from typed turns or from a
+        log's points, with resonance against turns), what a build sheet cuts and winds, and the
+        band plans of the three regions with a design worked out on each band; no Qt")
 vx_room(platform/files FLOOR 0 FOLDER src/platform/files
   PUBLIC base
   HEADERS std posix linux
@@ -181,7 +209,8 @@ vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
         keys as its key binding, a drawn picture as an image, a link, a grid of labels and fields
         as a table, fields that Tab passes over reached with the arrow keys)")
 vx_room(base FLOOR ground FOLDER src/base
-  HEADERS std posix
+  HEADERS std posix linux
   OWNS "what every room shares: the error value (`Status` with its kind, `Result<T>`), trimming,
-        starting another program with an argument list and telling how it ended, the version,
+        starting another program with an argument list (by `posix_spawn`, or by fork and exec
+        for a child that must die with its parent) and telling how it ended, the version,
         comma-separated text read as a stream and written")

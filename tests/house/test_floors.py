@@ -23,8 +23,8 @@ class Copy:
         self.folder = tempfile.TemporaryDirectory(prefix="vx-planted-")
         self.root = Path(self.folder.name) / "vx"
         shutil.copytree(PROJECT, self.root, symlinks=True,
-                        ignore=lambda folder, names: [n for n in names if n in (".git", "build")]
-                        if Path(folder) == PROJECT else [])
+                        ignore=lambda folder, names: [n for n in names if n == "node_modules" or
+                                                      (Path(folder) == PROJECT and n in (".git", "build"))])
 
     def path(self, file):
         return self.root / file
@@ -135,6 +135,8 @@ class PlantedFloors(unittest.TestCase):
         plant("an include an include guard skips", "src/platform/widgets/PagePreview.cpp",
               '#include "platform/page/PdfExport.h"\n#include "base/Status.h"',
               "src/platform/widgets/PagePreview.cpp includes src/base/Status.h: platform/widgets may not use base")
+        plant("a file only another build compiles", "src/web/Bindings.cpp", '#include "shell/Settings.h"',
+              "src/web/Bindings.cpp includes src/shell/Settings.h: web may not use shell")
         plant("POSIX where only the standard library is", "src/calc/Record.cpp", "#include <unistd.h>",
               "src/calc/Record.cpp includes <unistd.h>: calc may not use POSIX")
         plant("a library no room uses", "src/calc/Decimal.cpp", "#include <zlib.h>",
