@@ -178,7 +178,7 @@ def main():
     # The sanitizer build and its tests take longest, so it gets the most compile jobs; the
     # developer build is a little smaller, and its tests run while the sanitizer build goes
     # on; the fuzz build (no windows, no tests) is a tenth of the sanitizer build.
-    share = {"dev": 3, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 else {b: 1 for b in builds}
+    share = {"dev": 4, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 else {b: 1 for b in builds}
     total = sum(share[b] for b in builds) or 1
     jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds}
     run.say(f"make test on {run.cores} cores: {', '.join(chosen)} "
