@@ -176,8 +176,8 @@ def main():
     run.with_dev = "dev" in chosen
     builds = [c for c in chosen if c != "format"]
     # The sanitizer build and its tests take longest, so it gets the most compile jobs; the
-    # developer build is a little smaller, and its tests run while the sanitizer build goes
-    # on; the fuzz build (no windows, no tests) is a tenth of the sanitizer build.
+    # developer build is a little smaller; the fuzz build (no windows, no tests) and the web
+    # page's are a tenth of the sanitizer build or less.
     share = {"dev": 4, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 else {b: 1 for b in builds}
     total = sum(share[b] for b in builds) or 1
     jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds}

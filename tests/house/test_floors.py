@@ -6,7 +6,6 @@ for a file no CMake list names, and when the table, the link lines and the doc d
 Each test plants its cases in a copy of the project and runs the check once over all of them:
 every case must be reported, and nothing else."""
 
-import re
 import shutil
 import subprocess
 import sys
