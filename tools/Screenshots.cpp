@@ -3,10 +3,12 @@
 // Renders every window of the program on the offscreen platform into OUTDIR/*.png, each
 // under a plain title bar that shows the window's title and icon.
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -158,6 +160,9 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
     vx::windows::DesignWindow window(nullptr, units);
     window.show();
     settle();
+    // The temporary folder's name changes with every run; the picture shows a user's folder.
+    if (auto* line = window.findChild<QLabel*>(QStringLiteral("folderLine")))
+        line->setText(QStringLiteral("Files go to: /home/anna/Documents/VX"));
     window.tabs()->setCurrentIndex(std::min(static_cast<int>(tab), static_cast<int>(Tab::Check)));
     auto* check = qobject_cast<vx::windows::CheckTab*>(window.tabs()->currentWidget());
     if (tab == Tab::Check) {
@@ -177,6 +182,13 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
 void shootReport(const QString& name, const QString& folder) {
     const QString file = QDir(folder).filePath(QStringLiteral("example.ini"));
     vx::shell::programState().reportMode = vx::shell::ReportMode::Print;
+    // The report prints today's date; the picture shows one date, so that it comes out the same
+    // every day.
+    vx::windows::reportHooks().today = [] {
+        return QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(QDate(2026, 12, 22), QLocale::ShortFormat)
+            .toStdString();
+    };
     vx::windows::DialogScript dialogs;
     bool shown = false;
     vx::platform::PreviewWatcher watcher([&](vx::platform::PagePreview& preview) {

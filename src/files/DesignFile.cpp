@@ -75,6 +75,31 @@ std::uint8_t unitFlagOf(int unitKey) {
     return unitKey >= 0 && unitKey <= 255 ? static_cast<std::uint8_t>(unitKey) : 0;
 }
 
+std::optional<HeldDesign> otherDesignAt(const fs::path& file, const Record& record, int unitKey) {
+    Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
+    if (!bytes || !bytes->has_value()) return std::nullopt;
+    const ProfileFile profile(std::move(**bytes));
+    const bool holdsADesign = profile.value(kDesignSection, kUnitKeyRead).has_value() ||
+                              std::ranges::any_of(kDesignFileFields, [&](Field field) {
+                                  return profile.value(kDesignSection, fieldDef(field).key).has_value();
+                              });
+    if (!holdsADesign) return std::nullopt;
+    HeldDesign held;
+    held.unitKey = loadDesign(profile, held.record);
+    // The entries make the design; the rest follows from them.
+    const bool same = held.unitKey == unitKey && std::ranges::all_of(fieldTable(), [&](const FieldDef& def) {
+                          return def.role != Role::In || held.record[def.field] == record[def.field];
+                      });
+    if (same) return std::nullopt;
+    return held;
+}
+
+std::string designInWords(const Record& record, int unitKey) {
+    const std::string unit = unitKey == 1 ? " mm" : " in";
+    return plainText(record[Field::F]) + " MHz, cylinder diameter " + plainText(record[Field::CD]) + unit +
+           ", length/diameter ratio " + plainText(record[Field::LD]);
+}
+
 std::string readDesignKey(const fs::path& file, std::string_view key) {
     return ProfileFile::read(file).get(kDesignSection, key);
 }

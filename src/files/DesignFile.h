@@ -49,6 +49,20 @@ std::uint8_t unitFlagOf(int unitKey);
 // do (a missing file, section or key reads as empty).
 std::string readDesignKey(const std::filesystem::path& file, std::string_view key);
 
+// The design that a save of `record` with `unitKey` would write over at `file`, when it is
+// another one: the file holds a design (section VX with any of the design's keys) whose entries
+// or unit key differ. Nothing for a missing file, a file that holds the same design or no design,
+// and a file that cannot be read (the save then says why it fails).
+struct HeldDesign {
+    Record record;
+    int unitKey = 0;
+};
+std::optional<HeldDesign> otherDesignAt(const std::filesystem::path& file, const Record& record, int unitKey);
+
+// A design in a few words, for a question or a message: "7.15 MHz, cylinder diameter 2.5 in,
+// length/diameter ratio 6.3" (in mm for unit key 1).
+std::string designInWords(const Record& record, int unitKey);
+
 // vx.ini in the folder: the design file's keys without MRR and the unit key.
 Status writeWorkingCopy(const std::filesystem::path& folder, const Record& record);
 // Deletes vx.ini from the folder when it is there.

@@ -110,6 +110,13 @@ inline constexpr std::string_view kHelpHeading = "General Help File";
 inline constexpr std::string_view kOpenTitle = "Choose File to Open";
 inline constexpr std::string_view kOpenFilterName = "Antenna Ini Files M = Metric";
 inline constexpr std::string_view kOpenFilterPattern = "*.ini";
+// The open dialog's Cancel when the window opens: cancelling there gives an empty design.
+inline constexpr std::string_view kNewDesign = "New design";
+// Where the window's files go, under the unit line.
+inline constexpr std::string_view kWorkingFolderLine = "Files go to: ";
+// A save whose file holds another design: "Replace", "Save under another name…" or "Cancel".
+inline constexpr std::string_view kReplaceCaption = "Replace Design?";
+inline constexpr std::string_view kSaveAsTitle = "Save Design As";
 inline constexpr std::string_view kFactorMessage =
     "Invalid figure. Valid values are between|1 and 99. Please re-enter";
 // After the user file's reason, when the designer of a results line cannot be read.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include "platform/launch/LinkLauncher.h"
 #include "platform/launch/Spreadsheet.h"
 #include "platform/widgets/Accessible.h"
+#include "shell/ProgramFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/UserFile.h"
@@ -118,6 +120,7 @@ DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     buildWindow();
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
     userFileError_ = useUserFileOf(workingFolder());
+    showWorkingFolder();
     showFields();
     fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);  // the first entry
 }
@@ -143,6 +146,10 @@ QPushButton* DesignWindow::button(ButtonId id) const {
 
 QString DesignWindow::unitLine() const {
     return unitLine_->text();
+}
+
+QString DesignWindow::folderLine() const {
+    return folderLine_->accessibleName();
 }
 
 UnitSystem DesignWindow::calculationUnits() const {
@@ -313,6 +320,24 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
     setTextColour(unitLine_, Qt::red, QPalette::WindowText);
     unitLine_->setGeometry(
         du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 14));
+    right += 16;
+
+    folderLine_ = new QLabel(page);
+    folderLine_->setObjectName(QStringLiteral("folderLine"));
+    folderLine_->setGeometry(
+        du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, kFieldHeight));
+    folderLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void DesignWindow::showWorkingFolder() {
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    const QString whole = qs(kWorkingFolderLine) + folder;
+    // A long path loses its middle on the screen; the tip and a screen reader have it whole.
+    const QFontMetrics metrics(folderLine_->font());
+    const int room = folderLine_->width() - metrics.horizontalAdvance(qs(kWorkingFolderLine));
+    folderLine_->setText(qs(kWorkingFolderLine) + metrics.elidedText(folder, Qt::ElideMiddle, room));
+    folderLine_->setToolTip(folder);
+    folderLine_->setAccessibleName(whole);
 }
 
 void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
@@ -401,7 +426,7 @@ void DesignWindow::showEvent(QShowEvent* event) {
                 queueKey(shortcutKey(ButtonId::Recalc));
                 return;
             }
-            selectAntenna();
+            chooseDesign(true);
         },
         Qt::QueuedConnection);
 }
@@ -560,17 +585,30 @@ void DesignWindow::buttonPressed(ButtonId id) {
 // What the buttons do
 
 void DesignWindow::selectAntenna() {
+    chooseDesign(false);
+}
+
+void DesignWindow::chooseDesign(bool opening) {
     updateStep();
     const QString proposed = currentFile_.isEmpty() ? QDir::currentPath() : currentFile_;
+    OpenDialogExtras extras;
+    // Cancelling as the window opens leaves it empty, for a new design; later it keeps the design.
+    if (opening) extras.cancel = qs(kNewDesign);
+    extras.places << QString::fromStdString(shell::examplesFolder().string());
     const auto chosen =
-        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed);
+        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed, extras);
     if (chosen) {
         const QFileInfo info(*chosen);
         currentFile_ = info.absoluteFilePath();
-        QDir::setCurrent(info.absolutePath());
-        // From now on the designer comes from the user file of this folder; a failure to open it
-        // is met when a results line needs the designer.
-        (void)useUserFileOf(workingFolder());
+        // The examples are the program's own, read only and shared: opening one leaves the files
+        // where they were going.
+        if (!shell::isExamplesFolder(toPath(info.absolutePath()))) {
+            QDir::setCurrent(info.absolutePath());
+            // From now on the designer comes from the user file of this folder; a failure to open
+            // it is met when a results line needs the designer.
+            (void)useUserFileOf(workingFolder());
+            showWorkingFolder();
+        }
     } else if (edited_) {
         // Reloading the file would throw away what the user typed since.
         return;
@@ -629,18 +667,22 @@ void DesignWindow::save() {
         return;
     }
     const std::filesystem::path folder = workingFolder();
-    files::removeWorkingCopy(folder);
-    if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
     const std::string name =
         files::designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
-    const std::filesystem::path path = folder / name;
     const int unitKey = units_ == UnitSystem::Metric ? 1 : shell::programState().unitFlag;
+    // Another design under the same name is not replaced unasked; nothing is changed before.
+    const std::optional<std::filesystem::path> target = saveTarget(folder, name, unitKey);
+    if (!target) return;
+    const std::filesystem::path& path = *target;
+    files::removeWorkingCopy(folder);
+    if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
     const Status saved = files::saveDesign(path, record_, unitKey);
     if (!saved) {
         // The values stay as the user has them; nothing is loaded back.
         showMessage(this,
                     QStringLiteral("The design could not be saved as %1.|%2")
-                        .arg(QString::fromStdString(name), QString::fromStdString(saved.reason())),
+                        .arg(QString::fromStdString(path.filename().string()),
+                             QString::fromStdString(saved.reason())),
                     kErrorCaption);
         return;
     }
@@ -654,6 +696,46 @@ void DesignWindow::save() {
     }
     showFields();
     loadCurrentFile();
+}
+
+bool DesignWindow::isCurrentFile(const std::filesystem::path& path) const {
+    if (currentFile_.isEmpty()) return false;
+    const std::filesystem::path current = toPath(currentFile_);
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, current, ec)) return true;
+    return path.lexically_normal() == current.lexically_normal();
+}
+
+std::optional<std::filesystem::path> DesignWindow::saveTarget(const std::filesystem::path& folder,
+                                                              const std::string& name, int unitKey) {
+    const std::filesystem::path path = folder / name;
+    // Saving the window's own design file again is what a save is for.
+    if (isCurrentFile(path)) return path;
+    const auto other = files::otherDesignAt(path, record_, unitKey);
+    if (!other) return path;
+    const QString question =
+        QStringLiteral("%1 already holds another design:|%2.||Replace it with this design (%3)?")
+            .arg(QString::fromStdString(path.string()),
+                 QString::fromStdString(files::designInWords(other->record, other->unitKey)),
+                 QString::fromStdString(files::designInWords(record_, unitKey)));
+    switch (askQuestion(this, question, qs(kReplaceCaption), Buttons::ReplaceSaveAsCancel)) {
+        case Answer::Replace:
+            return path;
+        case Answer::SaveAs:
+            break;
+        default:
+            return std::nullopt;
+    }
+    // A name of the same form that no file holds yet, in the same folder.
+    const std::filesystem::path stem = path.stem();
+    std::filesystem::path proposed = path;
+    std::error_code ec;
+    for (int n = 2; n < 1000 && std::filesystem::exists(proposed, ec); ++n)
+        proposed = folder / (stem.string() + "-" + std::to_string(n) + ".ini");
+    const auto chosen = chooseFileToSave(this, qs(kSaveAsTitle), qs(kOpenFilterName), qs(kOpenFilterPattern),
+                                         QString::fromStdString(proposed.string()), QStringLiteral("ini"));
+    if (!chosen) return std::nullopt;
+    return toPath(*chosen);
 }
 
 Status DesignWindow::useUserFileOf(const std::filesystem::path& folder) {

@@ -65,6 +65,8 @@ public:
     QLineEdit* fieldEdit(Field field) const;
     QPushButton* button(ButtonId id) const;
     QString unitLine() const;
+    // The line that says where the window's files go: "Files go to: FOLDER".
+    QString folderLine() const;
     QTabWidget* tabs() const { return tabs_; }
 
     // The unit system a recalculation uses now: the Metric window always Metric, the
@@ -108,6 +110,13 @@ private:
     void openForum();
     void closeWindow();
 
+    void chooseDesign(bool opening);
+    void showWorkingFolder();
+    // Where a save of the record goes: the file of its name in the folder, another name when the
+    // file holds another design and the user says so, nothing when the user cancels.
+    std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& folder,
+                                                    const std::string& name, int unitKey);
+    bool isCurrentFile(const std::filesystem::path& path) const;
     void loadCurrentFile();
     void reactToUnitKey(int unitKey);
     void updateStep();
@@ -139,6 +148,7 @@ private:
     std::map<Field, DesignField*> fields_;
     std::map<ButtonId, QPushButton*> buttons_;
     QLabel* unitLine_ = nullptr;
+    QLabel* folderLine_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     CheckTab* check_ = nullptr;
 };

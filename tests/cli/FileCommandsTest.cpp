@@ -111,9 +111,69 @@ TEST_F(FileCommandsTest, SaveTakesTheFirstDesignerInStoredOrder) {
     EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"Zed Jones W1ZZ\"\r\n"));
 }
 
+// 7.15 MHz and 7.9 MHz with the same diameter and ratio share 726.ini. A file that holds another
+// design is kept, and the save fails naming it, unless --replace says to replace it; the same
+// design saved again, or a file of that name that holds no design, is written without a word.
+TEST_F(FileCommandsTest, SaveKeepsAFileThatHoldsAnotherDesignUnlessToldToReplaceIt) {
+    const std::vector<std::string> otherFrequency = {"F=7.9",   "CD=2.5",  "LD=6.3",
+                                                     "WD=0.04", "SP=0.04", "CCD=1.5"};
+    const std::vector<std::string> otherWire = {"F=7.15",  "CD=2.5",  "LD=6.3",
+                                                "WD=0.05", "SP=0.05", "CCD=1.5"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another frequency", otherFrequency, true},
+        {"another wire", otherWire, true},
+        {"the same design again", kDesign, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::testing::TempFolder temp;
+        const fs::path dir = temp.path();
+        ASSERT_EQ(vxcalc(with({"save", "--dir", dir.string()}, kDesign)).status, 0);
+        spit(dir / "vx.ini", "[VX]\r\nF=1\r\n");
+        const std::string design = slurp(dir / "726.ini");
+        const std::string results = slurp(dir / "vx.csv");
+
+        const Result second = vxcalc(with({"save", "--dir", dir.string()}, c.second));
+        if (!c.refused) {
+            EXPECT_EQ(second.status, 0) << second.err;
+            EXPECT_EQ(second.err, "");
+            continue;
+        }
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, "");
+        EXPECT_EQ(second.err, "vxcalc save: \"" + (dir / "726.ini").string() +
+                                  "\" holds another design (7.15 MHz, cylinder diameter 2.5 in, "
+                                  "length/diameter ratio 6.3), so it was not replaced. Give --replace to "
+                                  "replace it, or --dir to save in another folder.\n");
+        // Nothing was touched: the design file, the results and the working copy.
+        EXPECT_EQ(slurp(dir / "726.ini"), design);
+        EXPECT_EQ(slurp(dir / "vx.csv"), results);
+        EXPECT_TRUE(fs::exists(dir / "vx.ini"));
+
+        const Result replaced = vxcalc(with({"save", "--replace", "--dir", dir.string()}, c.second));
+        EXPECT_EQ(replaced.status, 0) << replaced.err;
+        Result load = vxcalc({"load", (dir / "726.ini").string()});
+        EXPECT_EQ("F=" + load.values["F"], c.second[0]);
+        EXPECT_EQ("WD=" + load.values["WD"], c.second[3]);
+        EXPECT_EQ(lineCount(dir / "vx.csv"), 3u);
+    }
+}
+
 TEST_F(FileCommandsTest, SaveOverAHandWrittenFileKeepsItsOtherLines) {
+    // It holds no design: written without a question.
+    spit(folder_ / "notes.ini", "; mine\n[Notes]\nA=1\n");
+    spit(folder_ / "726.ini", slurp(folder_ / "notes.ini"));
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    EXPECT_TRUE(slurp(folder_ / "726.ini").starts_with("; mine\n[Notes]\nA=1\n[VX]\r\nF=7.15\r\n"));
+
+    // It holds another design (Metric, 0 MHz): replaced when asked to, keeping the rest.
     spit(folder_ / "726.ini", "; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=1\nf=0\n");
-    Result run = vxcalc(with({"save", "--dir", folder_.string()}, kDesign));
+    Result run = vxcalc(with({"save", "--replace", "--dir", folder_.string()}, kDesign));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = slurp(folder_ / "726.ini");
     EXPECT_TRUE(bytes.starts_with("; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=0\nf=7.15\nRFR=0\r\n")) << bytes;
@@ -230,7 +290,7 @@ TEST_F(FileCommandsTest, ReadOnlyFolderExitsOneAndKeepsTheEarlierFiles) {
         if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
         runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
-    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    Result run = vxcalc(with({"save", "--replace"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos);
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
@@ -264,7 +324,7 @@ TEST_F(FileCommandsTest, ReadOnlyDesignFileIsKept) {
         if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
         runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
-    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    Result run = vxcalc(with({"save", "--replace"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
@@ -293,7 +353,8 @@ TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
     }
     for (const char* diameter : {"CD=2.5", "CD=2.9"}) {  // the same file name, other values
         SCOPED_TRACE(diameter);
-        Result run = vxcalc(with({"save", "--dir", disk.string(), "F=7.9", diameter, "LD=6.3"}, {}));
+        Result run =
+            vxcalc(with({"save", "--replace", "--dir", disk.string(), "F=7.9", diameter, "LD=6.3"}, {}));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(slurp(disk / "726.ini"), design);

@@ -88,8 +88,9 @@ protected:
     void run(Program& p) {
         for (std::size_t i = 0; i < kRounds; ++i) {
             const std::string f = std::string("F=") + (p.tag == 'a' ? "7." : "14.") + std::to_string(10 + i);
-            Outcome saved = vxcalc(
-                {"save", "--dir", dir.string(), f, "CD=2.5", "LD=6.3", "WD=0.04", "SP=0.04", "CCD=1.5"});
+            // Each round's frequency shares the file name of the round before.
+            Outcome saved = vxcalc({"save", "--replace", "--dir", dir.string(), f, "CD=2.5", "LD=6.3",
+                                    "WD=0.04", "SP=0.04", "CCD=1.5"});
             if (saved.status == 0) {
                 ++p.savesDone;
             } else {
