@@ -14,7 +14,7 @@ packages=(
   fontconfig fonts-liberation2 fonts-comfortaa fonts-urw-base35
   xvfb xauth
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
-  help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
+  help2man dpkg-dev desktop-file-utils appstream man-db hyperfine python3-markdown lintian
   unicode-data
   nec2c
 )

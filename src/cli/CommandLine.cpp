@@ -11,8 +11,102 @@ namespace {
 
 // Help lists put their text in one column, as far right as the longest name needs, up to here.
 constexpr std::size_t kMaxColumn = 18;
+// Every line of a help fits a terminal of this width.
+constexpr std::size_t kHelpWidth = 80;
+
+// Columns on the screen: a UTF-8 character counts once, whatever its bytes.
+std::size_t columnsOf(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \n", start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > start) words.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return words;
+}
+
+// The words in lines of at most kHelpWidth columns, the first line after `first`, the others
+// after `rest`; a word longer than a line stands on a line of its own.
+void fill(std::string& out, const std::string& first, const std::string& rest,
+          const std::vector<std::string_view>& words) {
+    std::string line = first;
+    std::size_t used = columnsOf(first);
+    bool empty = true;
+    for (const std::string_view word : words) {
+        if (!empty && used + 1 + columnsOf(word) > kHelpWidth) {
+            out += line + '\n';
+            line = rest;
+            used = columnsOf(rest);
+            empty = true;
+        }
+        if (!empty) {
+            line += ' ';
+            ++used;
+        }
+        line += word;
+        used += columnsOf(word);
+        empty = false;
+    }
+    out += line + '\n';
+}
 
 }  // namespace
+
+std::string fitted(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::string out;
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::string_view line = lines[i];
+        if (line.empty()) {
+            out += '\n';
+            ++i;
+            continue;
+        }
+        const std::size_t leading = line.find_first_not_of(' ');
+        if (leading == 0) {
+            // A paragraph: the lines at the margin up to a blank or indented one, filled again.
+            std::vector<std::string_view> words;
+            for (; i < lines.size() && !lines[i].empty() && lines[i].front() != ' '; ++i) {
+                const auto more = wordsOf(lines[i]);
+                words.insert(words.end(), more.begin(), more.end());
+            }
+            fill(out, "", "", words);
+            continue;
+        }
+        // An indented row: its left part stays, its text (and the lines indented under it) is
+        // filled in its column.
+        std::size_t column = leading;
+        const std::size_t tokenEnd = line.find(' ', leading);
+        if (tokenEnd != std::string_view::npos) {
+            const std::size_t textStart = line.find_first_not_of(' ', tokenEnd);
+            if (textStart != std::string_view::npos && textStart - tokenEnd >= 2) column = textStart;
+        }
+        std::vector<std::string_view> words = wordsOf(line.substr(column));
+        for (++i; column > leading && i < lines.size() && lines[i].size() > column &&
+                  lines[i].find_first_not_of(' ') == column;
+             ++i) {
+            const auto more = wordsOf(lines[i]);
+            words.insert(words.end(), more.begin(), more.end());
+        }
+        fill(out, std::string(line.substr(0, column)), std::string(column, ' '), words);
+    }
+    return out;
+}
 
 CommandLine::CommandLine(const Command& command)
     : command_(command), app_(std::make_unique<CLI::App>("", "vxcalc " + std::string(command.name))) {
@@ -131,6 +225,19 @@ Status CommandLine::takeWords(std::vector<std::string> words) {
     return Status::ok();
 }
 
+CommandLine::Declared CommandLine::declared() const {
+    Declared out;
+    out.flags = flags_;
+    for (const auto& [left, help] : optionRows_) {
+        const std::size_t space = left.find(' ');
+        if (space != std::string::npos)
+            out.values.emplace_back(left.substr(0, space), left.substr(space + 1));
+    }
+    if (hasWords_) out.wordsLabel = words_.label;
+    out.wordChoices = wordChoices_;
+    return out;
+}
+
 std::string CommandLine::usage() const {
     return "Usage: vxcalc " + std::string(command_.synopsis);
 }
@@ -144,14 +251,14 @@ std::string CommandLine::help() const {
     width = std::min(width, kMaxColumn);
 
     std::string text = usage() + "\n";
-    if (!description_.empty()) text += description_ + "\n";
+    if (!description_.empty()) text += fitted(description_);
     if (hasWords_) {
         text += "\nArguments:\n";
         helpRow(text, words_.label, words_.help, width);
     }
     text += "\nOptions:\n";
     for (const auto& [left, line] : options) helpRow(text, left, line, width);
-    if (!footer_.empty()) text += "\n" + footer_ + "\n";
+    if (!footer_.empty()) text += "\n" + fitted(footer_);
     return text;
 }
 
@@ -166,17 +273,12 @@ std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {
 
 void helpRow(std::string& help, std::string_view left, std::string_view text, std::size_t width) {
     std::string line = "  " + std::string(left);
-    if (line.size() + 2 > width) {
+    if (columnsOf(line) + 2 > width) {
         help += line + "\n";
         line.clear();
     }
-    line.resize(width, ' ');
-    help += line;
-    for (char c : text) {
-        help += c;
-        if (c == '\n') help.append(width, ' ');
-    }
-    help += '\n';
+    line.append(width - columnsOf(line), ' ');
+    fill(help, line, std::string(width, ' '), wordsOf(text));
 }
 
 }  // namespace vx::cli

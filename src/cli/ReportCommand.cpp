@@ -71,7 +71,13 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     std::vector<std::string> designers = std::move(*read);
-    if (designers.empty()) err << "vxcalc report: There are no records available to process.\n";
+    if (designers.empty()) {
+        // The report has a page for each designer profile: say how to add the first one.
+        const std::string dir = options.dir == "." ? "" : "--dir " + options.dir + " ";
+        err << "vxcalc report: there are no designer profiles in " << folder.string()
+            << ", and the report has a page for each\n"
+            << "vxcalc report: add yours with: vxcalc users " << dir << "add \"YOUR NAME AND CALL\"\n";
+    }
     report::DesignReport run(report::prepareReportValues(file, report::todayShortDate()),
                              std::move(designers));
     run.processNext(run.recordCount());

@@ -126,6 +126,9 @@ Run defineUsers(CommandLine& line) {
         "Example: vxcalc users --dir designs add \"Amy Adams K1AA\"");
     line.value("--dir", options->dir, "DIR", "a folder",
                "the folder of the user file (default: the current one)");
+    std::vector<std::string> actions;
+    for (const Action& action : kActions) actions.emplace_back(action.name);
+    line.wordChoices(std::move(actions));
     line.words("ACTION", options->words,
                "list, add NAME, rename OLD NEW (a blank NEW keeps the profile,\n"
                "unlisted) or remove NAME");

@@ -31,10 +31,12 @@ std::string overview() {
     text += "\nOptions:\n";
     helpRow(text, "-h, --help", "print this help (vxcalc COMMAND --help: that command's)", width);
     helpRow(text, "--version", "print the version", width);
-    text +=
-        "\nAn option's value follows it as a word of its own or after '=' (--dir DIR or --dir=DIR);\n"
-        "the words after '--' are never options.\n"
-        "\nExit status:\n";
+    text += "\n" +
+            fitted(
+                "An option's value follows it as a word of its own or after '=' (--dir DIR or "
+                "--dir=DIR); the words after '--' are never options. vxcalc keys lists the "
+                "design keys.") +
+            "\nExit status:\n";
     helpRow(text, "0", "done", 5);
     helpRow(text, "1", "the work failed (the message is on standard error; nothing saved earlier is lost)",
             5);

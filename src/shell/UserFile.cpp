@@ -222,7 +222,8 @@ std::string userKeyOf(std::string_view user) {
 }
 
 std::string duplicateKeyMessage(std::string_view user) {
-    return "The key " + std::string(kUserKeyName) + " already holds \"" + trimmedUser(paddedUser(user)) +
+    // In the user's words: the key is the list of names, and this one is on it.
+    return "The designer profiles already hold the name \"" + trimmedUser(paddedUser(user)) +
            "\" (names are compared without regard to letter case).";
 }
 

@@ -34,7 +34,6 @@ struct KeyedRow;  // a record with its key, as UserFile.cpp works with it
 
 inline constexpr std::size_t kUserWidth = 40;  // characters of USER
 inline constexpr std::string_view kUserFileName = "VX1.db";
-inline constexpr std::string_view kUserKeyName = "VX1:usr_key";
 
 struct UserRecord {
     std::int64_t id = 0;

@@ -18,6 +18,7 @@
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
 #include "windows/UserBrowse.h"
+#include "windows/UserGuide.h"
 
 namespace vx::windows {
 
@@ -81,6 +82,11 @@ void MainMenu::buildMenuBar() {
     pictures_ = bar->addAction(QStringLiteral("   Pictures"));
     profiles_ = bar->addAction(QStringLiteral("   Designer Profiles"));
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
+    help_ = bar->addAction(QStringLiteral("   Help"));
+    help_->setToolTip(QStringLiteral("The user guide (F1 in any window)"));
+    // Ctrl+Q quits, as in other programs; the item keeps its own caption.
+    shutdown_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    shutdown_->setShortcutContext(Qt::WindowShortcut);
 
     connect(shutdown_, &QAction::triggered, this, &QWidget::close);
     connect(imperial_, &QAction::triggered, this,
@@ -90,6 +96,7 @@ void MainMenu::buildMenuBar() {
     connect(pictures_, &QAction::triggered, this, [this] { pictures(this); });
     connect(profiles_, &QAction::triggered, this, [this] { VX1Browse(this); });
     connect(about_, &QAction::triggered, this, [this] { AboutVX(this); });
+    connect(help_, &QAction::triggered, this, [this] { openUserGuide(this); });
 }
 
 void MainMenu::buildPage() {

@@ -96,7 +96,10 @@ TEST_F(ReportCommand, DocumentsAreWrittenIntoTheFoldersDQAndTheirPathsPrinted) {
 TEST_F(ReportCommand, WithoutDesignersThereIsNoPdfButTheDocumentsStillHaveTheirHtmlPage) {
     const Outcome pdf = vxcalc({"report", "--dir", dir(), design_, "--pdf", path("none.pdf")});
     EXPECT_EQ(pdf.status, 1);
-    EXPECT_NE(pdf.err.find("There are no records available to process."), std::string::npos);
+    EXPECT_EQ(pdf.err,
+              "vxcalc report: there are no designer profiles in " + dir() +
+                  ", and the report has a page for each\nvxcalc report: add yours with: vxcalc users --dir " +
+                  dir() + " add \"YOUR NAME AND CALL\"\n");
     EXPECT_FALSE(fs::exists(path("none.pdf")));
 
     // The HTML page is written, but a report without pages makes no document, and says so.

@@ -64,10 +64,13 @@ TEST_F(ReportMailCommand, ARunThatMadeNoDocumentStartsNoMail) {
     const Outcome none = vxcalc({"report", "--dir", dir(), design_, "--mail"});
     EXPECT_EQ(none.status, 1);
     EXPECT_FALSE(fakes.ran("xdg-email"));
-    EXPECT_EQ(none.err,
-              "vxcalc report: There are no records available to process.\n"
-              "vxcalc report: there are no pages, so no report document was made\n"
-              "vxcalc report: no mail was started\n");
+    EXPECT_EQ(none.err, "vxcalc report: there are no designer profiles in " + dir() +
+                            ", and the report has a page for each\n"
+                            "vxcalc report: add yours with: vxcalc users --dir " +
+                            dir() +
+                            " add \"YOUR NAME AND CALL\"\n"
+                            "vxcalc report: there are no pages, so no report document was made\n"
+                            "vxcalc report: no mail was started\n");
 
     addDesigners({"Alice Smith"});
     std::filesystem::remove_all(folder() / "DQ");

@@ -164,7 +164,7 @@ TEST_F(TwoProcessTest, SavesAndProfilesFromTwoProgramsAtOnce) {
         EXPECT_EQ((x.status == 0) + (y.status == 0), 1) << x.err << y.err;
         const Outcome& refused = x.status == 0 ? y : x;
         EXPECT_EQ(refused.status, 1);
-        EXPECT_THAT(refused.err, HasSubstr("already holds"));
+        EXPECT_THAT(refused.err, HasSubstr("already hold the name"));
         expected.insert(lower("Shared Name " + std::to_string(i)));
     }
     std::multiset<std::string> stored;

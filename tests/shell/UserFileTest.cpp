@@ -62,7 +62,7 @@ TEST_F(UserFileTest, RefusesANameAlreadyInTheKeyIgnoringCase) {
         SCOPED_TRACE(duplicate);
         const auto added = file->insert(duplicate);
         EXPECT_EQ(added.kind(), StatusKind::AlreadyExists);
-        EXPECT_THAT(added.reason(), HasSubstr("VX1:usr_key"));
+        EXPECT_THAT(added.reason(), HasSubstr("The designer profiles already hold the name"));
         EXPECT_EQ(file->update(*bobId, duplicate).kind(), StatusKind::AlreadyExists);
     }
     EXPECT_THAT(names(file->inStoredOrder().value()), ElementsAre("Alice A1A", "Bob B2B"));

@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, MenuBarAsCaptionedWithItsLeadingBlanks) {
     QStringList bar;
     for (QAction* a : menu.menuBar()->actions()) bar << a->text();
     EXPECT_EQ(bar, QStringList({"Shutdown", "   Antenna Design", "   Pictures", "   Designer Profiles",
-                                "    AboutThisProgram"}));
+                                "    AboutThisProgram", "   Help"}));
     // Only "   Antenna Design" is a drop-down, holding the two design windows and the band sweep.
     for (QAction* a : menu.menuBar()->actions()) {
         SCOPED_TRACE(a->text().toStdString());
