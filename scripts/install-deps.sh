@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages VX needs to build, test and run. Used by `make run` and `make test`.
-# With --hand-checks also the readers the README's checks by hand use.
+# With --hand-checks also the readers the developer guide's checks by hand use.
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,7 @@ packages=(
   nec2c
 )
 
-# Readers for the checks done by hand (README, Report document sizes), not needed to build or test.
+# Readers for the checks done by hand (developer guide, Report document sizes), not needed to build or test.
 if [ "${1:-}" = "--hand-checks" ]; then
   packages+=(libreoffice-writer-nogui)
 fi
