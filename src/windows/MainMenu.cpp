@@ -83,7 +83,6 @@ void MainMenu::buildMenuBar() {
     profiles_ = bar->addAction(QStringLiteral("   Designer Profiles"));
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
     help_ = bar->addAction(QStringLiteral("   Help"));
-    help_->setToolTip(QStringLiteral("The user guide (F1 in any window)"));
     // Ctrl+Q quits, as in other programs; the item keeps its own caption.
     shutdown_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     shutdown_->setShortcutContext(Qt::WindowShortcut);
