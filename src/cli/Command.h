@@ -69,6 +69,7 @@ Run defineCalibrate(CommandLine& line);
 Run defineSweep(CommandLine& line);
 Run defineBatch(CommandLine& line);
 Run defineModel(CommandLine& line);
+Run defineLog(CommandLine& line);
 Run defineKeys(CommandLine& line);
 
 }  // namespace vx::cli

@@ -58,7 +58,106 @@ void fill(std::string& out, const std::string& first, const std::string& rest,
     out += line + '\n';
 }
 
+// The groups of a command line's synopsis: the words outside brackets and parentheses, each
+// bracketed or parenthesised part whole.
+std::vector<std::string> groupsOf(std::string_view text) {
+    std::vector<std::string> groups;
+    std::string group;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == ' ' && depth == 0) {
+            if (!group.empty()) groups.push_back(std::move(group));
+            group.clear();
+            continue;
+        }
+        depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        group += c;
+    }
+    if (!group.empty()) groups.push_back(std::move(group));
+    return groups;
+}
+
+std::string joinedGroups(const std::vector<std::string>& groups) {
+    std::string out;
+    for (const std::string& group : groups) out += (out.empty() ? "" : " ") + group;
+    return out;
+}
+
 }  // namespace
+
+std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis) {
+    std::vector<std::vector<std::string>> alternatives(1);
+    for (std::string& group : groupsOf(synopsis)) {
+        if (group == "|") {
+            alternatives.emplace_back();
+        } else {
+            alternatives.back().push_back(std::move(group));
+        }
+    }
+    // An alternative without the command's name goes on from the first one's stem: the name and
+    // the options before its first word.
+    std::vector<std::string> stem;
+    for (const std::string& group : alternatives.front()) {
+        if (group != name && !group.starts_with("[-")) break;
+        stem.push_back(group);
+    }
+    std::vector<std::string> forms;
+    for (std::vector<std::string>& alternative : alternatives) {
+        if (alternative.empty()) continue;
+        if (alternative.front() != name) alternative.insert(alternative.begin(), stem.begin(), stem.end());
+        forms.push_back(joinedGroups(alternative));
+    }
+    return forms;
+}
+
+std::string usageLines(std::string_view name, std::string_view synopsis, bool shortened) {
+    static constexpr std::string_view kFirst = "Usage: vxcalc ", kMore = "  or:  vxcalc ";
+    std::string out;
+    const auto add = [&](std::string_view prefix, const std::string& form) {
+        if (columnsOf(prefix) + columnsOf(form) <= kHelpWidth) {
+            out += std::string(prefix) + form + '\n';
+            return;
+        }
+        const std::vector<std::string> groups = groupsOf(form);
+        std::string line(prefix);
+        if (shortened) {
+            // On one line, for help2man: the optional groups that do not fit become [OPTION]...
+            static constexpr std::string_view kMoreOptions = " [OPTION]...";
+            bool dropped = false;
+            for (const std::string& group : groups) {
+                const bool optional = group.starts_with('[');
+                if (dropped && optional) continue;
+                if (optional && columnsOf(line) + 1 + columnsOf(group) + kMoreOptions.size() > kHelpWidth) {
+                    dropped = true;
+                    continue;
+                }
+                line += (line.size() == prefix.size() ? "" : " ") + group;
+            }
+            out += line + (dropped ? std::string(kMoreOptions) : std::string()) + '\n';
+            return;
+        }
+        // Wrapped between groups, the lines after the first under the command's first argument.
+        const std::string indent(prefix.size() + name.size() + 1, ' ');
+        for (const std::string& group : groups) {
+            const bool first = line.size() == prefix.size();
+            if (!first && columnsOf(line) + 1 + columnsOf(group) > kHelpWidth) {
+                out += line + '\n';
+                line = indent + group;
+                continue;
+            }
+            line += (first ? "" : " ") + group;
+        }
+        out += line + '\n';
+    };
+    const std::string_view prefix = shortened ? kMore : kFirst;
+    if (columnsOf(prefix) + columnsOf(synopsis) <= kHelpWidth) {
+        add(prefix, std::string(synopsis));
+        return out;
+    }
+    const std::vector<std::string> forms = usageForms(name, synopsis);
+    for (std::size_t i = 0; i < forms.size(); ++i) add(i == 0 ? prefix : kMore, forms[i]);
+    return out;
+}
 
 std::string fitted(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -239,7 +338,9 @@ CommandLine::Declared CommandLine::declared() const {
 }
 
 std::string CommandLine::usage() const {
-    return "Usage: vxcalc " + std::string(command_.synopsis);
+    std::string lines = usageLines(command_.name, command_.synopsis, false);
+    lines.pop_back();  // the caller ends the line
+    return lines;
 }
 
 std::string CommandLine::help() const {

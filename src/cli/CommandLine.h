@@ -51,7 +51,8 @@ public:
     void wordChoices(std::vector<std::string> choices) { wordChoices_ = std::move(choices); }
 
     std::string help() const;
-    std::string usage() const;  // "Usage: vxcalc SYNOPSIS"
+    // "Usage: vxcalc SYNOPSIS", in lines of 80 columns (usageLines), without the last line end.
+    std::string usage() const;
     const Command& command() const { return command_; }
 
     // What the command takes, as it declared it (for the shell's completion).
@@ -98,6 +99,18 @@ std::optional<int> wholeNumber(std::string_view text, int lowest, int highest);
 // One row of a help list: `left` in a column of `width`, then `text` filled to 80 columns, the
 // lines after its first indented to the column.
 void helpRow(std::string& help, std::string_view left, std::string_view text, std::size_t width);
+
+// A synopsis's forms: its alternatives at the top level (" | " outside brackets), each a whole
+// command line; one that does not start with the command's name goes on from the first one's
+// stem (the name and the options before its first word): "log [--dir DIR] list".
+std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis);
+
+// The usage lines of a synopsis in at most 80 columns: "Usage: vxcalc SYNOPSIS" when it fits,
+// else a line for each form ("Usage: vxcalc FORM", then "  or:  vxcalc FORM"), a long one wrapped
+// between its groups under its first argument. `shortened` makes "  or:" lines only, one per
+// form, for the overview that help2man reads: there the optional groups that do not fit
+// become "[OPTION]...".
+std::string usageLines(std::string_view name, std::string_view synopsis, bool shortened);
 
 // Help text in lines of at most 80 columns: each paragraph (lines at the margin up to a blank
 // or an indented line) filled again, each indented row ("  NAME=  what it is", with the lines

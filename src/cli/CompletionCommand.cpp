@@ -25,12 +25,14 @@ std::string joined(const std::vector<std::string>& words) {
 // How the value of an option is completed, by the label it is shown with.
 std::string valueCompletion(const std::string& label) {
     if (label == "DIR") return "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"))";
-    if (label == "N") return "COMPREPLY=()";
     if (label.find('|') != std::string::npos) {
         std::string choices = label;
         for (char& c : choices) c = c == '|' ? ' ' : c;
         return "COMPREPLY=($(compgen -W '" + choices + "' -- \"$cur\"))";
     }
+    // OUT, OUT.csv, FILE.ini, ...: a file; a number, a date or a text is the user's.
+    const bool file = label.starts_with("OUT") || label.starts_with("FILE") || label.starts_with("IN");
+    if (!file) return "COMPREPLY=()";
     return "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\"))";
 }
 

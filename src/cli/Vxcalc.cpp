@@ -22,7 +22,7 @@ constexpr const char* kCompanionName = "vxcalc-documents";
 // Laid out for help2man too: the usage lines, a description, then sections.
 std::string overview() {
     std::string text = "Usage: vxcalc COMMAND [OPTION]... [ARGUMENT]...\n";
-    for (const Command& command : commands()) text += "  or:  vxcalc " + std::string(command.synopsis) + "\n";
+    for (const Command& command : commands()) text += usageLines(command.name, command.synopsis, true);
     text += "  or:  vxcalc --help | --version\n";
     text += "The VX antenna design calculator on the command line, for scripts and batch use.\n\nCommands:\n";
     std::size_t width = 0;

@@ -170,6 +170,9 @@ TEST_F(NewcomerTest, CompletionOffersTheKeysAndTheValuesOfOptions) {
         {{"vxcalc", "users", "--dir", "designs", "re"}, {"rename", "remove"}},
         {{"vxcalc", "users", "add", ""}, {}},
         {{"vxcalc", "keys", ""}, {}},
+        {{"vxcalc", "log", ""}, {"add", "list", "remove"}},
+        {{"vxcalc", "log", "add", "726.ini", "--resonance", ""}, {}},  // a frequency is the user's
+        {{"vxcalc", "buildsheet", "--paper", ""}, {"a4", "letter"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
