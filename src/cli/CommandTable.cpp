@@ -37,7 +37,9 @@ constexpr Command kCommands[] = {
     {"batch", "compute many designs from comma-separated entries, one line each",
      "batch [--metric] [--jobs N] [--stop-on-error] [--out OUT] [IN.csv]", defineBatch},
     {"model", "a design solved as a NEC-2 model by nec2c, beside its figures",
-     "model [--metric] KEY=VALUE ... [--deck OUT.nec] [--sweep OUT.csv]", defineModel},
+     "model [--metric] KEY=VALUE ... [--deck OUT.nec] [--sweep OUT.csv] [--power W] [--jobs N] [--time-limit "
+     "S]",
+     defineModel},
     {"keys", "every key of a design: what it is, its unit in inches and mm", "keys", defineKeys},
     {"completion", "print bash's completion of vxcalc's commands, options and keys", "completion", nullptr},
 };
