@@ -82,7 +82,12 @@ void MainMenu::buildMenuBar() {
     pictures_ = bar->addAction(QStringLiteral("   Pictures"));
     profiles_ = bar->addAction(QStringLiteral("   Designer Profiles"));
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
-    help_ = bar->addAction(QStringLiteral("   Help"));
+    // A drop-down as "   Antenna Design" is: an item of its own at the end of the bar made the
+    // keyboard's walk along the bar unreliable for a screen reader.
+    helpMenu_ = bar->addMenu(QStringLiteral("   Help"));
+    help_ = helpMenu_->addAction(QStringLiteral("   User Guide"));
+    help_->setShortcut(QKeySequence(Qt::Key_F1));
+    help_->setShortcutContext(Qt::WidgetShortcut);  // F1 itself is the application's (HelpKey)
     // Ctrl+Q quits, as in other programs; the item keeps its own caption.
     shutdown_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     shutdown_->setShortcutContext(Qt::WindowShortcut);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user guide at hand: F1 in every window opens it in the browser (a recording one on PATH),
-// and so does the main menu's Help; Ctrl+Q leaves the main menu.
+// and so does the main menu's "   Help", "   User Guide"; Ctrl+Q leaves the main menu.
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +113,7 @@ TEST_F(UserGuideTest, F1InEveryWindowOpensTheGuide) {
 
 TEST_F(UserGuideTest, HelpOnTheMainMenuOpensTheGuideAndCtrlQQuits) {
     vx::windows::MainMenu menu;
-    EXPECT_EQ(menu.menuBar()->actions().back(), menu.helpAction());
+    EXPECT_EQ(menu.menuBar()->actions().back(), menu.helpMenu()->menuAction());
     menu.helpAction()->trigger();
     EXPECT_EQ(opened(), guide());
 
