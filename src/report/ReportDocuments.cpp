@@ -84,6 +84,14 @@ constexpr std::string_view kParagraph =
     "\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
     "\\fs24\\lang3081\\langfe3081\\cgrid\\langnp3081\\langfenp3081"
     " {\\insrsid13835495";
+// Each page after the first is a paragraph of its own that starts a page. Pictures back to back
+// in one paragraph are lines taller than a page, and a reader may lose the second of them:
+// LibreOffice 7.4 blanks page 2 of two and drops page 2 of three.
+constexpr std::string_view kNextPage =
+    "\\par }\\pard\\plain"
+    "\\ql \\li0\\ri0\\pagebb\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+    "\\fs24\\lang3081\\langfe3081\\cgrid\\langnp3081\\langfenp3081"
+    " {\\insrsid13835495";
 
 constexpr std::string_view kPictureProperties1 =
     " {\\pict{\\*\\picprop\\shplid1026{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}";
@@ -258,6 +266,11 @@ RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint
     platform::NewFile& rtf = *made;
     rtf.write(head);
     for (unsigned page = 1; page <= pageCount; ++page) {
+        if (page > 1) {
+            rtf.write(" ");
+            rtf.write(kCrLf);
+            rtf.write(kNextPage);
+        }
         rtf.write(picture);
         switch (AppendMetafileHex(run.pageMetafile(page), rtfPath, &rtf)) {
             case HexResult::Done:

@@ -226,4 +226,52 @@ TEST_F(ReportCommand, WrongCommandLinesExitWithTwo) {
     EXPECT_EQ(vxcalc({"report", "--dir", path("missing"), design_, "--documents"}).status, 1);
 }
 
+// Report.RTF as LibreOffice reads it: documents of one to four designers, converted to PDF in
+// one call, give one page per designer, each with its own designer's name.
+TEST(ReportReaders, LibreOfficeShowsEveryDesignerOnAPageOfItsOwn) {
+    const std::string soffice = vx::testing::onPath("soffice");
+    if (soffice == "soffice") GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const char* names[] = {"Alice Smith", "Bob Jones", "Carol King", "Dave Brown"};
+    vx::testing::TempFolder base;
+    std::vector<std::string> convert{"--headless", "--convert-to", "pdf", "--outdir",
+                                     (base / "pdf").string()};
+    for (std::size_t count = 1; count <= 4; ++count) {
+        const fs::path folder = base / ("designers" + std::to_string(count));
+        fs::create_directory(folder);
+        const Outcome saved = vxcalc(
+            {"save", "--dir", folder.string(), "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const auto users = vx::shell::UserFile::open(folder);
+        ASSERT_TRUE(users) << users.reason();
+        for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE((*users)->insert(names[i]));
+        const Outcome report =
+            vxcalc({"report", "--dir", folder.string(), lines(saved.out).front(), "--documents"});
+        ASSERT_EQ(report.status, 0) << report.err;
+        const fs::path rtf = base / (std::to_string(count) + "-designers.rtf");
+        fs::copy_file(folder / "DQ" / "Report.RTF", rtf);
+        convert.push_back(rtf.string());
+    }
+    // A profile of its own, so that no other LibreOffice of the machine is asked.
+    convert.insert(convert.begin(), "-env:UserInstallation=file://" + (base / "profile").string());
+    const vx::testing::ScopedEnv home("HOME", base.path().string());
+    const Outcome converted = runTool("soffice", convert);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+
+    for (std::size_t count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " designers");
+        const Outcome text =
+            runTool("pdftotext", {(base / "pdf" / (std::to_string(count) + "-designers.pdf")).string(), "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::vector<std::string> pages = split(text.out, '\f', true);
+        ASSERT_EQ(pages.size(), count);
+        for (std::size_t page = 0; page < count; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_NE(pages[page].find("Cylinder Capacitance in pFd"), std::string::npos) << pages[page];
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(pages[page].find(names[i]) != std::string::npos, i == page) << names[i];
+            }
+        }
+    }
+}
+
 }  // namespace

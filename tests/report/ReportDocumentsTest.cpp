@@ -160,6 +160,9 @@ TEST_F(RtfDocument, TwoPagesGiveTwoPictureGroupsWithOnePictureNumber) {
         countOf(rtf, "\\bliptag1234567890\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d1234567890}\r\n"),
         2u);
     EXPECT_EQ(countOf(rtf, "\\picscalex100\\picscaley100"), 2u);
+    // The second page is a paragraph of its own that starts a page.
+    EXPECT_EQ(countOf(rtf, "}}{\\insrsid13835495 \r\n\\par }\\pard\\plain\\ql \\li0\\ri0\\pagebb\\widctlpar"),
+              1u);
     EXPECT_EQ(countOf(rtf, "\\paperw11906\\paperh16838\\margl500\\margt500\\widowctrl"), 1u);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u);
     EXPECT_TRUE(rtf.ends_with("000102}}{\\insrsid13835495 \r\n\\par }}"));
