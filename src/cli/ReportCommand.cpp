@@ -111,6 +111,7 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     out << result.namedDocument.string() << "\n";
+    if (!result.mailedDocument.empty()) out << result.mailedDocument.string() << "\n";
     return mailFailed ? kExitFailure : kExitOk;
 }
 
@@ -129,7 +130,9 @@ Run defineReport(CommandLine& line) {
               "and Report.RTF) without mailing them");
     line.flag("--mail", options->mail,
               "write them and hand the report mail to the mail program\n"
-              "(VX_MAIL_PROGRAM, default xdg-email) for you to address and send");
+              "(VX_MAIL_PROGRAM, default xdg-email) for you to address and send; the mail\n"
+              "attaches a copy of its own, DIR/DQ/.vx-mail-.../Report.RTF, which no later\n"
+              "run replaces");
     line.word("FILE", options->file, "the design file");
     return [options](std::ostream& out, std::ostream& err) { return runReport(*options, out, err); };
 }

@@ -170,15 +170,16 @@ TEST_F(ReportCommand, A255PageDocumentIsSmallEnoughToMailAndEveryPageReadsBack) 
     }
 }
 
-// A run that was killed left its own folder in DQ, and an earlier program its page files and
-// run document in DQ itself: the next run removes them, and makes nothing outside DQ.
+// A run that was killed left its own folder in DQ: the next run removes it, leaves the files
+// someone put in DQ itself as they are (whatever their names), and makes nothing outside DQ.
 TEST_F(ReportCommand, WhatKilledRunsLeftIsRemovedAndNothingIsMadeOutsideTheDocumentsFolder) {
     addDesigners({"Alice"});
     const fs::path dq = folder() / "DQ";
     fs::create_directories(dq / ".vx-run-killed0001");
-    for (const fs::path& left : {dq / ".vx-run-killed0001" / "471.wmf", dq / ".vx-run-killed0001" / "47.RTF",
-                                 dq / "351.wmf", dq / "35.RTF", dq / "Report.RTF.tmp"})
+    for (const fs::path& left : {dq / ".vx-run-killed0001" / "471.wmf", dq / ".vx-run-killed0001" / "47.RTF"})
         vx::testing::spit(left, "left by a run that was killed");
+    const std::vector<std::string> placed = {"10.RTF", "1234567.WMF", "123.wmf", "47.RTF"};
+    for (const std::string& name : placed) vx::testing::spit(dq / name, "placed by hand");
     vx::testing::TempFolder temporary;
     const vx::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
     const Outcome report = vxcalc({"report", "--dir", dir(), design_, "--documents"});
@@ -186,9 +187,11 @@ TEST_F(ReportCommand, WhatKilledRunsLeftIsRemovedAndNothingIsMadeOutsideTheDocum
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dq)) left.push_back(entry.path().filename().string());
     std::ranges::sort(left);
-    ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
-    EXPECT_EQ(left[0], "Report.RTF");
-    EXPECT_TRUE(left[1].starts_with("dq"));
+    ASSERT_EQ(left.size(), 6u) << ::testing::PrintToString(left);
+    EXPECT_EQ(std::vector<std::string>(left.begin(), left.begin() + 5),
+              (std::vector<std::string>{"10.RTF", "123.wmf", "1234567.WMF", "47.RTF", "Report.RTF"}));
+    EXPECT_TRUE(left[5].starts_with("dq"));
+    for (const std::string& name : placed) EXPECT_EQ(vx::testing::slurp(dq / name), "placed by hand");
     // The temporary folder holds at most the runtime folder the graphics system asks for.
     for (const auto& entry : fs::directory_iterator(temporary.path()))
         EXPECT_TRUE(entry.path().filename().string().starts_with("runtime-")) << entry.path();
