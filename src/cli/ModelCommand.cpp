@@ -13,6 +13,7 @@
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/DesignLines.h"
 #include "files/FileText.h"
 #include "model/ModelCheck.h"
@@ -70,7 +71,8 @@ int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream
 
     // The deck needs no nec2c: it is written first, for a model run elsewhere.
     if (!options.deck.empty()) {
-        if (Status saved = model::exportDeck(record, units, options.deck); !saved) {
+        const Result<std::string> deck = model::deckOf(record, units);
+        if (Status saved = deck ? writeCommandOutput(options.deck, *deck, out) : deck.status(); !saved) {
             err << "vxcalc model: the deck was not written. " << saved.reason() << '\n';
             return kExitFailure;
         }
@@ -86,7 +88,7 @@ int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream
         return run.cancelled() ? 128 + interruption.load() : kExitFailure;
     }
     if (!options.sweep.empty()) {
-        if (Status saved = model::writeSweepCsv(result->sweep, options.sweep); !saved) {
+        if (Status saved = writeCommandOutput(options.sweep, model::sweepCsv(result->sweep), out); !saved) {
             err << "vxcalc model: the sweep was not written. " << saved.reason() << '\n';
             return kExitFailure;
         }

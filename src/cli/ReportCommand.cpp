@@ -9,6 +9,7 @@
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/GuiApplication.h"
 #include "cli/StreamSendEmailView.h"
 #include "platform/mail/MailHandOff.h"
@@ -54,7 +55,6 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     if (output == Output::None) return kExitUsage;
     const fs::path folder = options.dir;
     const fs::path file = options.file;
-    const fs::path pdf = options.pdf;
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         err << "vxcalc report: " << folder.string() << " is not a folder\n";
@@ -78,12 +78,13 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
 
     if (output == Output::Pdf) {
         if (run.pages().empty()) return kExitFailure;  // print mode shows nothing without pages
-        const Status written = platform::writePdf(run.pages(), pdf);
+        const Result<std::string> document = platform::pdfDocument(run.pages(), options.pdf);
+        const Status written = document ? writeCommandOutput(options.pdf, *document, out) : document.status();
         if (!written) {
             err << "vxcalc report: " << written.reason() << "\n";
             return kExitFailure;
         }
-        out << fs::absolute(pdf).lexically_normal().string() << "\n";
+        out << writtenLine(options.pdf);
         return kExitOk;
     }
     report::ReportDocumentsSetup setup;
@@ -124,7 +125,9 @@ Run defineReport(CommandLine& line) {
         "file in DIR. Prints the paths written.");
     line.value("--dir", options->dir, "DIR", "a folder",
                "the folder of the user file and of DQ (default: the current one)");
-    line.value("--pdf", options->pdf, "OUT", "a path", "write the pages as the PDF file OUT");
+    line.value("--pdf", options->pdf, "OUT", "a path",
+               "write the pages as the PDF file OUT (- for standard output; a pipe or\n"
+               "a device is written straight through)");
     line.flag("--documents", options->documents,
               "write the report documents into DIR/DQ (the HTML mail body dqNN.html\n"
               "and Report.RTF) without mailing them");

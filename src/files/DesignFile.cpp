@@ -18,9 +18,21 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ProfileFile;
 
+// The names of the files a save writes in a working folder: design files ("726.ini", "M726.ini")
+// and the working copy.
+bool writtenBySaves(std::string_view name) {
+    if (name == kWorkingCopyName) return true;
+    if (name.starts_with('M')) name.remove_prefix(1);
+    if (!name.ends_with(".ini")) return false;
+    name.remove_suffix(4);
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Applies the writes to the file's bytes and replaces it once; an unchanged file is left alone.
+// Either way, what killed saves of design files left in the folder goes.
 template <typename Writes>
 Status update(const fs::path& file, Writes&& writes) {
+    platform::removeStaleTemporaries(file.has_parent_path() ? file.parent_path() : ".", writtenBySaves);
     Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
     if (!bytes) return bytes.status();
     const bool existed = bytes->has_value();

@@ -25,7 +25,9 @@ inline constexpr std::string_view kWorkingCopyName = "vx.ini";
 
 // Writes the 42 fields and the unit key into section VX, key by key under the profile
 // rules, as one atomic replacement of the file. A failure names the reason and leaves the
-// earlier file as it was.
+// earlier file as it was. Every save, of an unchanged design too, first removes what saves of
+// design files and of the working copy that were killed left in the folder (their temporary
+// files, a minute old or more); files of other names are not touched.
 Status saveDesign(const std::filesystem::path& file, const Record& record, int unitKey);
 
 // Nothing happens for an empty path (nullopt). Otherwise every field but PCWD is set from
