@@ -17,7 +17,7 @@ constexpr Command kCommands[] = {
     {"draw", "the design's antenna drawn to scale with its dimensions, as SVG or PNG",
      "draw [--metric] KEY=VALUE ... [--svg OUT] [--png OUT]", nullptr},
     {"save", "compute a design and save it as the design window does",
-     "save [--metric] [--dir DIR] KEY=VALUE ...", defineSave},
+     "save [--metric] [--no-designer] [--dir DIR] KEY=VALUE ...", defineSave},
     {"load", "print a design file, recalculated if asked", "load [--metric] [--recalc] FILE", defineLoad},
     {"working-copy", "compute a design and write it as the working copy vx.ini",
      "working-copy [--metric] [--dir DIR] KEY=VALUE ...", defineWorkingCopy},

@@ -62,11 +62,20 @@ std::optional<int> loadDesign(const fs::path& file, Record& record) {
 }
 
 Result<int> readDesign(const fs::path& file, Record& record) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return Status::failure(StatusKind::Invalid, "Cannot read \"" + file.string() + "\": it is a folder");
     Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
     if (!bytes) return bytes.status();
     if (!bytes->has_value())
         return Status::failure(StatusKind::NotFound, "Cannot read \"" + file.string() + "\": no such file");
-    return loadDesign(ProfileFile(std::move(**bytes)), record);
+    const ProfileFile profile(std::move(**bytes));
+    if (!profile.hasSection(kDesignSection)) {
+        return Status::failure(StatusKind::Invalid, "\"" + file.string() +
+                                                        "\" is not a design file: it has no [" +
+                                                        std::string(kDesignSection) + "] section");
+    }
+    return loadDesign(profile, record);
 }
 
 int loadDesign(const ProfileFile& profile, Record& record) {

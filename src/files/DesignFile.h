@@ -34,7 +34,8 @@ Status saveDesign(const std::filesystem::path& file, const Record& record, int u
 // the file (missing or unreadable: 0) and the unit key is returned as a whole number (0 when missing).
 std::optional<int> loadDesign(const std::filesystem::path& file, Record& record);
 // As loadDesign, for a caller that must tell an unreadable file from an empty one: a file that
-// is missing or cannot be read fails, saying why, and leaves the record as it was.
+// is missing, a folder, cannot be read or is no design file (it has no section VX) fails, saying
+// why, and leaves the record as it was.
 Result<int> readDesign(const std::filesystem::path& file, Record& record);
 // The same for a profile already in memory; gives the unit key.
 int loadDesign(const platform::ProfileFile& profile, Record& record);
