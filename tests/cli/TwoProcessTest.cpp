@@ -400,7 +400,7 @@ TEST_F(TwoReportsTest, ARunsFolderSwappedForALinkGetsNothingWrittenThrough) {
             EXPECT_EQ(designOf(slurp(dir / "DQ" / "Report.RTF")), "7.1000");
         } else {
             EXPECT_EQ(report.status, 1);
-            EXPECT_THAT(report.err, HasSubstr("the folder of this run was replaced by another"));
+            EXPECT_THAT(report.err, HasSubstr("the folder this run made in it was replaced by another"));
         }
     }
     done = true;

@@ -125,27 +125,23 @@ void removeIfLeft(int sharedFd, const std::string& name, bool kept) {
 // empty. Someone who swapped it in between gets it back unused and another name is tried.
 Result<FileDescriptor> makeOwnFolder(int sharedFd, const std::filesystem::path& shared,
                                      std::string_view prefix, std::string& name) {
-    int error = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         name = randomName(prefix);
         if (::mkdirat(sharedFd, name.c_str(), 0700) != 0) {
-            error = errno;
-            if (error == EEXIST) continue;
-            return folderFailure(shared, error);
+            if (errno == EEXIST) continue;
+            return folderFailure(shared, errno);
         }
         FileDescriptor fd(::openat(sharedFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (fd.get() < 0) {
-            error = errno;
-            continue;
-        }
+        if (fd.get() < 0) continue;
         struct stat info {};
         if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
             (info.st_mode & 077) == 0 && isEmpty(fd.get()))
             return fd;
-        error = EEXIST;
     }
-    return Status::systemFailure(
-        error, "Cannot write in \"" + shared.string() + "\": the folder of this run was replaced by another");
+    // Only someone who swaps every folder made here at once gets this far.
+    return Status::failure(StatusKind::Busy,
+                           "Cannot write in \"" + shared.string() +
+                               "\": the folder this run made in it was replaced by another, time after time");
 }
 
 // The kept folders this program holds, for as long as it runs.
