@@ -122,9 +122,13 @@ TEST_F(TwoProcessTest, SavesAndProfilesFromTwoProgramsAtOnce) {
     first.join();
     second.join();
 
-    // A save that failed was turned away by the lock, not torn.
+    // A save that failed was turned away by a lock (of the results file, or of the user file the
+    // other program is writing, which it waits for a moment), not torn.
     for (const Program* p : {&a, &b}) {
-        for (const auto& err : p->saveFailures) EXPECT_THAT(err, HasSubstr("another program is writing it"));
+        for (const auto& err : p->saveFailures) {
+            EXPECT_THAT(err, ::testing::AnyOf(HasSubstr("another program is writing it"),
+                                              HasSubstr("its designer could not be read")));
+        }
     }
     EXPECT_GT(a.savesDone + b.savesDone, 0);
 
