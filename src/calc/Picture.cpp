@@ -138,4 +138,67 @@ std::optional<Decimal> NumericPicture::parseEntry(std::string_view text) const {
     return readEntry(text).value;
 }
 
+namespace {
+
+std::string digitCount(int n) {
+    return n == 1 ? "1 digit" : std::to_string(n) + " digits";
+}
+
+// The largest magnitude an entry of `wholeDigits` whole digits can have, as its picture shows
+// it: 99,999.99.
+std::string largestEntry(const NumericPicture& picture, int wholeDigits) {
+    std::string whole(static_cast<std::size_t>(std::max(wholeDigits, 1)), '9');
+    for (auto at = static_cast<std::ptrdiff_t>(whole.size()) - 3; at > 0; at -= 3)
+        whole.insert(static_cast<std::size_t>(at), 1, ',');
+    return picture.places == 0 ? whole
+                               : whole + '.' + std::string(static_cast<std::size_t>(picture.places), '9');
+}
+
+}  // namespace
+
+std::string FieldEntry::takes() const {
+    // The whole digits that fit, typed without group commas, beside the point and the places
+    // (and the minus) in the picture's width.
+    const int fraction = picture.places == 0 ? 0 : picture.places + 1;
+    const int positive = std::max(1, std::min(wholeDigits, picture.width - fraction));
+    const int negative = std::max(1, std::min(wholeDigits, picture.width - fraction - 1));
+    const std::string range = (picture.minus ? "-" + largestEntry(picture, negative) : std::string("0")) +
+                              " to " + largestEntry(picture, positive);
+    return picture.places == 0 ? "Takes whole numbers from " + range + "." : "Takes " + range + ".";
+}
+
+std::string FieldEntry::reason(EntryProblem problem) const {
+    switch (problem) {
+        case EntryProblem::None:
+            return {};
+        case EntryProblem::NotANumber:
+            return "Not part of a number.";
+        case EntryProblem::Blank:
+            return "No blanks inside a number.";
+        case EntryProblem::Minus:
+            return "No minus sign: this value cannot be negative.";
+        case EntryProblem::MinusNotFirst:
+            return "A minus sign goes before the digits.";
+        case EntryProblem::Point:
+            return "Whole numbers only: no decimal point (a comma counts as one).";
+        case EntryProblem::SecondPoint:
+            return "The number has its decimal point already (a comma is one when there is no \".\").";
+        case EntryProblem::CommaAfterPoint:
+            return "Group commas go before the decimal point.";
+        case EntryProblem::Places:
+            return "At most " + digitCount(picture.places) + " after the decimal point.";
+        case EntryProblem::WholeDigits:
+            return "At most " + digitCount(wholeDigits) + " before the decimal point.";
+        case EntryProblem::Width:
+            return "The field is full.";
+    }
+    return {};
+}
+
+FieldEntry fieldEntry(Field field) {
+    const FieldDef& def = fieldDef(field);
+    return {NumericPicture::parse(def.picture).value_or(NumericPicture{10, def.shape.places, true}),
+            def.shape.digits - def.shape.places};
+}
+
 }  // namespace vx

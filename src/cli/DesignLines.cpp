@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "calc/Picture.h"
 #include "files/FileText.h"
 
 namespace vx::cli {
@@ -21,14 +22,20 @@ bool storeEntries(std::string_view command, const std::vector<std::string>& entr
             err << "vxcalc " << command << ": '" << arg << "': unknown key '" << key << "'\n";
             return false;
         }
-        const auto value = Decimal::fromText(std::string_view(arg).substr(equals + 1));
-        if (!value) {
-            err << "vxcalc " << command << ": '" << arg
-                << "': the value is not a decimal number (digits, an optional '-' and '.', "
-                   "at most 32 places)\n";
+        // The window's rule for the field: its picture and the digits its shape holds.
+        const FieldEntry entry = fieldEntry(*field);
+        const std::string_view text = std::string_view(arg).substr(equals + 1);
+        const EntryReading reading = entry.read(text);
+        if (reading.problem != EntryProblem::None || !reading.value || text.empty()) {
+            const FieldDef& def = fieldDef(*field);
+            const std::string why = text.empty()                            ? "There is no number."
+                                    : reading.problem == EntryProblem::None ? "Not a number."
+                                                                            : entry.reason(reading.problem);
+            err << "vxcalc " << command << ": '" << arg << "': " << why << ' ' << def.key << " ("
+                << def.meaning << ") t" << entry.takes().substr(1) << '\n';
             return false;
         }
-        record.set(*field, *value);
+        record.set(*field, *reading.value);
     }
     return true;
 }

@@ -117,7 +117,7 @@ TEST(CoilCommands, WrongCommandLinesExitTwo) {
          "vxcalc calibrate: --turns 'many': give the turns"},
         {"calibrate",
          {"--turns", "28.5", "F=seven"},
-         "vxcalc calibrate: 'F=seven': the value is not a decimal"},
+         "vxcalc calibrate: 'F=seven': Not part of a number. F (operating (centre) frequency) takes"},
         {"coil", {"X=1"}, "vxcalc coil: 'X=1': unknown key 'X'"},
         {"coil", {"--turns", "3"}, "vxcalc coil: unknown option '--turns'"},
     };

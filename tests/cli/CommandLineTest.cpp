@@ -85,7 +85,7 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         {{"load", "--recalc=", "a.ini"}, "vxcalc load: --recalc takes no value ('--recalc=')"},
         {{"calc", "--runs=2x"}, "vxcalc calc: --runs '2x': give a whole number from 0 to 1000000"},
         // a bad KEY=VALUE
-        {{"calc", "F=1,5"}, "vxcalc calc: 'F=1,5': the value is not a decimal number"},
+        {{"calc", "F=-7.1"}, "vxcalc calc: 'F=-7.1': No minus sign: this value cannot be negative. F"},
         {{"save", "XYZ=1"}, "vxcalc save: 'XYZ=1': unknown key 'XYZ'"},
         {{"working-copy", "F"}, "vxcalc working-copy: 'F': expected KEY=VALUE"},
         {{"save", "--", "--dir=x"}, "vxcalc save: '--dir=x': unknown key '--dir'"},
