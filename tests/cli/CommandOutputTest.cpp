@@ -115,6 +115,11 @@ protected:
                  return std::vector<std::string>{"report", "--dir", dir(), design_, "--pdf", t};
              },
              "%PDF", true},
+            {"buildsheet --pdf",
+             [](const std::string& t) {
+                 return plus(plus({"buildsheet"}, kFirstDesign), {"--pdf", t});
+             },
+             "%PDF", true},
             {"batch --out",
              [this](const std::string& t) {
                  return std::vector<std::string>{"batch", path("in.csv"), "--out", t};
