@@ -132,9 +132,9 @@ Status replaceByCopy(int from, const fs::path& to) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            copy->write({});
+            const int error = errno;
             ::unlink(copy->path().c_str());
-            return platform::writeFailure(to, errno);
+            return platform::writeFailure(to, error);
         }
         copy->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
