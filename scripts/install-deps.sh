@@ -16,7 +16,24 @@ packages=(
   help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
   unicode-data
   nec2c
+  emscripten nodejs chromium
 )
+
+# The web page's test drives Chromium with Playwright, pinned by tests/web/package-lock.json.
+web_tests() {
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  # Debian's nodejs comes without npm; a Node.js that brings its own (and conflicts with the
+  # package) is used as it is.
+  if ! command -v npm >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.vx-lock"; then
+    echo "Installing the web page's test packages (npm ci)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.vx-lock)
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,10 +41,14 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  web_tests
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tests

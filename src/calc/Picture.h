@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "calc/Decimal.h"
-#include "calc/Record.h"
 
 namespace vx {
 
@@ -58,24 +57,5 @@ struct NumericPicture {
     // readEntry's value; nullopt when the text is refused or not a number yet.
     std::optional<Decimal> parseEntry(std::string_view text) const;
 };
-
-// How a field takes typed entries, as its control in the design window does: through its
-// picture (a field the window shows no control for takes any sign and ten characters at its
-// places), with at most the whole digits its shape holds. The window, the command line and
-// anything else that takes an entry for a field read it through this one rule.
-struct FieldEntry {
-    NumericPicture picture;
-    int wholeDigits = 0;
-
-    EntryReading read(std::string_view text) const { return picture.readEntry(text, wholeDigits); }
-    // What the field takes, in words: "Takes 0 to 99,999.999." or "Takes whole numbers from
-    // -9,999,999,999 to 9,999,999,999."
-    std::string takes() const;
-    // Why `problem` refuses an entry, in words ("No minus sign: this value cannot be negative.");
-    // empty for EntryProblem::None.
-    std::string reason(EntryProblem problem) const;
-};
-
-FieldEntry fieldEntry(Field field);
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 
 #include "calc/Picture.h"
 #include "files/FileText.h"
+#include "form/Entry.h"
 
 namespace vx::cli {
 
@@ -23,16 +24,22 @@ bool storeEntries(std::string_view command, const std::vector<std::string>& entr
             return false;
         }
         // The window's rule for the field: its picture and the digits its shape holds.
-        const FieldEntry entry = fieldEntry(*field);
+        const NumericPicture picture = form::pictureOf(*field);
+        const int wholeDigits = form::wholeDigitsOf(*field);
         const std::string_view text = std::string_view(arg).substr(equals + 1);
-        const EntryReading reading = entry.read(text);
+        const EntryReading reading = picture.readEntry(text, wholeDigits);
         if (reading.problem != EntryProblem::None || !reading.value || text.empty()) {
             const FieldDef& def = fieldDef(*field);
-            const std::string why = text.empty()                            ? "There is no number."
-                                    : reading.problem == EntryProblem::None ? "Not a number."
-                                                                            : entry.reason(reading.problem);
+            // The window's tip: why, then what the field takes, on a line of its own.
+            std::string tip = form::entryText(picture, wholeDigits, reading.problem);
+            const std::size_t lineEnd = tip.find('\n');
+            std::string why = lineEnd == std::string::npos ? std::string() : tip.substr(0, lineEnd);
+            std::string takes = lineEnd == std::string::npos ? tip : tip.substr(lineEnd + 1);
+            if (text.empty()) why = "There is no number.";
+            if (why.empty()) why = "Not a number.";
+            takes[0] = 't';
             err << "vxcalc " << command << ": '" << arg << "': " << why << ' ' << def.key << " ("
-                << def.meaning << ") t" << entry.takes().substr(1) << '\n';
+                << def.meaning << ") " << takes << '\n';
             return false;
         }
         record.set(*field, *reading.value);

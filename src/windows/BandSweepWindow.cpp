@@ -19,8 +19,7 @@
 #include <algorithm>
 #include <array>
 
-#include "base/Csv.h"
-#include "files/FileText.h"
+#include "form/SweepTable.h"
 #include "platform/files/AtomicFile.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
@@ -34,21 +33,8 @@ namespace {
 
 using enum Field;
 
-// The table's first columns, then every other value in the design file's order, then WR.
-constexpr std::array<Field, 11> kFirstColumns{CCL, TL, NT, CL, LW, Q, BW, AE, DBL, SCT, PCNT};
-
-std::vector<Field> columnOrder() {
-    std::vector<Field> order(kFirstColumns.begin(), kFirstColumns.end());
-    for (Field field : kDesignFileFields) {
-        if (field != F && std::find(order.begin(), order.end(), field) == order.end()) order.push_back(field);
-    }
-    order.push_back(WR);
-    return order;
-}
-
 const std::vector<Field>& columns() {
-    static const std::vector<Field> order = columnOrder();
-    return order;
+    return form::sweepColumns();
 }
 
 struct ExportKind {
@@ -65,12 +51,6 @@ constexpr std::array<ExportKind, 4> kExports{{
     {SweepButton::ExportPdf, "Export PDF...", "Export the chart as PDF", "PDF documents", "pdf"},
 }};
 
-constexpr const char* kRegionNames[] = {
-    "Region 1: Europe, Africa, Middle East, northern Asia",
-    "Region 2: the Americas",
-    "Region 3: Asia and the Pacific",
-};
-
 }  // namespace
 
 void runBandSweep(QWidget* parent) {
@@ -85,7 +65,7 @@ BandSweepWindow::BandSweepWindow(QWidget* parent, const Record& design, UnitSyst
     : QDialog(parent),
       entries_(entriesOf(design)),
       units_(units),
-      shown_(kFirstColumns.begin(), kFirstColumns.end()) {
+      shown_(form::firstSweepColumns().begin(), form::firstSweepColumns().end()) {
     buildWindow(fromDesignWindow);
     recalculate();
 }
@@ -127,7 +107,7 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     unitBox_->setAccessibleName(QStringLiteral("Unit system"));
     form->addRow(QStringLiteral("&Unit system:"), unitBox_);
     regionBox_ = new QComboBox(this);
-    for (const char* name : kRegionNames) regionBox_->addItem(QString::fromUtf8(name));
+    for (Region region : kRegions) regionBox_->addItem(qs(form::regionName(region)));
     regionBox_->setAccessibleName(QStringLiteral("ITU region"));
     form->addRow(QStringLiteral("ITU &region:"), regionBox_);
     for (const FieldRow& row : designFieldRows()) {
@@ -336,24 +316,7 @@ void BandSweepWindow::replot() {
 }
 
 std::string BandSweepWindow::tableCsv() const {
-    const std::vector<Field> fields = tableFields();
-    std::string text = "band,F";
-    for (Field field : fields) {
-        text += ',';
-        text += fieldDef(field).key;
-    }
-    text += '\n';
-    for (const SweepRow& row : rows_) {
-        csv::appendField(text, row.band->name);
-        text += ',';
-        text += files::plainText(row.design[F]);
-        for (Field field : fields) {
-            text += ',';
-            text += files::plainText(row.design[field]);
-        }
-        text += '\n';
-    }
-    return text;
+    return form::sweepCsv(rows_, tableFields());
 }
 
 Status BandSweepWindow::exportTable(const QString& path) const {

@@ -12,6 +12,7 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+#include "form/Entry.h"
 #include "windows/DesignLayout.h"
 
 namespace vx::windows {
@@ -32,10 +33,7 @@ QString shownValue(const Record& design, Field field) {
 }
 
 QString entryTip(const NumericPicture& picture, int wholeDigits, EntryProblem problem) {
-    const FieldEntry entry{picture, wholeDigits};
-    const QString takes = QString::fromStdString(entry.takes());
-    const QString reason = QString::fromStdString(entry.reason(problem));
-    return reason.isEmpty() ? takes : reason + QLatin1Char('\n') + takes;
+    return QString::fromStdString(form::entryText(picture, wholeDigits, problem));
 }
 
 PictureValidator::PictureValidator(const NumericPicture& picture, int wholeDigits, QObject* parent)
@@ -54,9 +52,8 @@ QValidator::State PictureValidator::validate(QString& input, int&) const {
 DesignField::DesignField(Field field, bool typed, QWidget* parent)
     : QLineEdit(parent), field_(field), typed_(typed) {
     const FieldDef& def = fieldDef(field);
-    const FieldEntry entry = fieldEntry(field);
-    picture_ = entry.picture;
-    wholeDigits_ = entry.wholeDigits;
+    picture_ = form::pictureOf(field);
+    wholeDigits_ = form::wholeDigitsOf(field);
     setObjectName(QStringLiteral("?") + qs(def.key));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setReadOnly(!typed);
@@ -86,10 +83,19 @@ void DesignField::showValue(const Decimal& value, bool saturated) {
     editable_ = plain.size() <= picture_.width ? plain : grouped_;
 
     marks_.clear();
-    if (saturated) marks_.push_back(Mark::Saturated);
-    if (allHashes(grouped_)) marks_.push_back(Mark::Overflow);
-    if (!picture_.minus && value < Decimal() && value.rounded(picture_.places) != Decimal())
-        marks_.push_back(Mark::NegativeHidden);
+    for (form::Mark mark : form::marksOf(picture_, value, saturated)) {
+        switch (mark) {
+            case form::Mark::Saturated:
+                marks_.push_back(Mark::Saturated);
+                break;
+            case form::Mark::Overflow:
+                marks_.push_back(Mark::Overflow);
+                break;
+            case form::Mark::NegativeHidden:
+                marks_.push_back(Mark::NegativeHidden);
+                break;
+        }
+    }
     changed_ = false;
     refused_.reset();
     refusalTip_.clear();
@@ -163,7 +169,7 @@ bool DesignField::takes(const QString& inserted) {
 void DesignField::refuse(EntryProblem problem, bool following) {
     refused_ = problem;
     refusalTip_ = entryTip(picture_, wholeDigits_, problem);
-    if (following) refusalTip_ += QStringLiteral("\nDelete or move the cursor to type on.");
+    if (following) refusalTip_ += QLatin1Char('\n') + qs(form::kFollowingRefusal);
     QApplication::beep();
     QToolTip::showText(mapToGlobal(QPoint(0, height())), refusalTip_, this);
     emit refused(refusalTip_);

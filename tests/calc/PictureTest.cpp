@@ -126,32 +126,5 @@ TEST(PictureTest, ReadsEntriesWithinThePicture) {
     }
 }
 
-// Each field takes entries by its picture and the whole digits its shape holds; what it takes is
-// said in the picture's width (a minus and the places take room too).
-TEST(FieldEntryTest, EachFieldTakesWhatItsPictureAndShapeHold) {
-    const struct {
-        Field field;
-        const char* takes;
-    } cases[] = {
-        {Field::F, "Takes 0 to 99,999.999."},
-        {Field::LD, "Takes 0 to 9,999.9."},
-        {Field::MBW, "Takes whole numbers from -99,999 to 99,999."},
-        {Field::DPS, "Takes -9.9 to 99.9."},
-        {Field::FAC, "Takes -99,999.99 to 99,999.99."},
-        {Field::RFR, "Takes -99,999.99 to 99,999.99."},  // no control: any sign, ten characters
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(fieldDef(c.field).key);
-        EXPECT_EQ(fieldEntry(c.field).takes(), c.takes);
-    }
-    EXPECT_EQ(fieldEntry(Field::F).read("-7.1").problem, EntryProblem::Minus);
-    EXPECT_EQ(fieldEntry(Field::F).read("123456").problem, EntryProblem::WholeDigits);
-    EXPECT_EQ(fieldEntry(Field::F).read("012345.5").problem,
-              EntryProblem::None);  // leading zeros take no room
-    EXPECT_EQ(fieldEntry(Field::RFR).read("-12.34").value->toPlainText(), "-12.34");
-    EXPECT_EQ(fieldEntry(Field::F).reason(EntryProblem::Places), "At most 3 digits after the decimal point.");
-    EXPECT_EQ(fieldEntry(Field::F).reason(EntryProblem::None), "");
-}
-
 }  // namespace
 }  // namespace vx
