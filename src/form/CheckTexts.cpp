@@ -35,7 +35,11 @@ std::string warningMeaning(const CoilCheck& check) {
     for (CoilWarning warning : check.warnings) {
         switch (warning) {
             case CoilWarning::NoCoil:
-                join(lines, "Fewer than 2 turns, or no diameter, spacing or wire: nothing to check.", "\n");
+                join(
+                    lines,
+                    "Fewer than 2 turns, no diameter, spacing or wire, or a wire thicker than its spacing or "
+                    "its former: nothing to check.",
+                    "\n");
                 break;
             case CoilWarning::ShortCoil:
                 join(lines,
@@ -44,11 +48,13 @@ std::string warningMeaning(const CoilCheck& check) {
                      "\n");
                 break;
             case CoilWarning::NearSelfResonance:
-                join(
-                    lines,
-                    "The operating frequency is at least half the coil's self-resonance: its own capacitance "
-                    "changes how it tunes.",
-                    "\n");
+                join(lines,
+                     "At F the coil's own capacitance makes it act more than 5 % larger than it is (its "
+                     "apparent "
+                     "inductance), or it is past its self-resonance: it tunes lower than its turns say. Wind "
+                     "the "
+                     "turns at F that the model check gives.",
+                     "\n");
                 break;
         }
     }

@@ -14,7 +14,9 @@ namespace vx::form {
 inline constexpr std::string_view kCoilCheckHeading = "Coil Check";
 inline constexpr std::string_view kCoilCheckNote =
     "Beside the design's own figures from Wheeler's formula: the current sheet with Nagaoka's "
-    "coefficient, less Rosa's corrections for round wire.";
+    "coefficient, less Rosa's corrections for round wire, and what the coil's own capacitance makes "
+    "of it at F. The coil diameters CCD and SCD are taken at the wire centres; the source coil is "
+    "checked close-wound, SCT × SCWD long, as the design draws it.";
 inline constexpr std::string_view kCalibrationHeading = "Capacitance Factor from the Turns that Worked";
 inline constexpr std::string_view kMeasuredTurnsLabel = "Enter the Turns that worked:";
 inline constexpr std::string_view kFactorFoundLabel = "Capacitance Factor found";

@@ -14,6 +14,7 @@
 
 #include "calc/LogCalibration.h"
 #include "calc/Picture.h"
+#include "calc/Power.h"
 #include "files/FileText.h"
 #include "form/CheckTexts.h"
 #include "platform/page/PagePainter.h"
@@ -174,10 +175,15 @@ void CheckTab::showBuildSheet() {
     input.date = report::todayShortDate();
     input.paper = platform::localePaper();
     if (const auto& result = model_->result(); result && !model_->stale()) {
-        report::BuildSheetModel figures;
-        figures.neededInductance = result->figures.neededInductanceMicrohenry;
-        figures.resonanceMHz = result->figures.resonanceMHz;
-        input.model = figures;
+        // The model's coil wound on the design's former, and both sides at the transmit power.
+        const model::BuilderFigures built =
+            model::builderFigures(design_, units_, &result->figures, model_->watts().value_or(kDefaultPower));
+        input.model = report::buildSheetModel(result->figures.neededInductanceMicrohenry,
+                                              result->figures.resonanceMHz, built.modelCoil);
+        std::vector<std::string> warnings;
+        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
+            warnings.push_back(warning);
+        input.power = report::buildSheetPower(built.watts, built.calculatorPower, built.modelPower, warnings);
     }
     const report::BuildSheet sheet = report::buildSheet(input);
     platform::PreviewPaper paper;

@@ -593,10 +593,10 @@ def check_tab(program, design):
     table = wait_for("the coil table", lambda: find(design, "table", "Coil Check", showing=True))
     iface = table.get_table_iface()
     check(iface is not None, "the coil check is no table to the bus")
-    check(iface.get_n_rows() == 8 and iface.get_n_columns() == 3,
+    check(iface.get_n_rows() == 9 and iface.get_n_columns() == 3,
           "the coil table is %d by %d" % (iface.get_n_rows(), iface.get_n_columns()))
     check(name(iface.get_accessible_at(0, 1)) == "Tuning Coil", "no column header Tuning Coil")
-    check(name(iface.get_accessible_at(1, 0)) == "Wheeler's inductance in uH", "no row header")
+    check(name(iface.get_accessible_at(1, 0)) == "Wheeler's inductance in µH", "no row header")
     check(name(iface.get_accessible_at(1, 1)) not in ("", None), "the tuning coil's inductance is not read")
     labels_told(design, ["Coil Check", "Beside the design's own figures from Wheeler's formula",
                          "Capacitance Factor from the Turns that Worked", "Enter the Turns that worked:"])
@@ -606,8 +606,15 @@ def check_tab(program, design):
     # The model check, run from the keyboard: its figures a table, its chart described.
     figures = find(design, "table", "Model check figures")
     check(figures is not None and figures.get_table_iface() is not None, "the model's figures are no table")
-    check(name(figures.get_table_iface().get_column_header(2)) == "Model",
+    check(name(figures.get_table_iface().get_column_header(1)) == "Model",
           "the model's figures have no column Model")
+    check(name(figures.get_table_iface().get_row_header(0)) == "Resonance (MHz)",
+          "the model's figures have no row headers")
+    power = find(design, "text", "Transmit power (W)")
+    check(power is not None and text_of(power) == "100", "the transmit power is not a labelled entry")
+    for caption in ("The tuning coil to wind", "At the transmit power"):
+        table = find(design, "table", caption)
+        check(table is not None and table.get_table_iface() is not None, "%s is no table" % caption)
     program.tab_until("Run model")
     program.keys("space")
     chart = find(design, None, "Model impedance chart")

@@ -58,6 +58,11 @@ private:
 // its accessible name as the cell's description. The grid must hold nothing else.
 void setGridTable(QWidget* holder, QGridLayout* grid, const QString& caption);
 
+// A label that tells something that has just come up (a warning): told as a notification, which a
+// screen reader speaks as soon as the label is shown, its text as its name. Hide and show it again
+// to have a new text spoken.
+void setNotice(QLabel* label);
+
 // Up and Down move the focus through the widgets in their order, stopping at either end; the
 // way to fields that Tab passes over.
 void moveWithArrows(const std::vector<QWidget*>& group);
