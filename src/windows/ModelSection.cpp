@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/ModelSection.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 
 #include "files/FileText.h"
 #include "platform/launch/Background.h"
+#include "platform/widgets/Accessible.h"
+#include "platform/widgets/ResultTable.h"
 #include "windows/CheckLook.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
@@ -43,13 +46,6 @@ QString figureLabel(const model::FigureDef& figure) {
                                : QStringLiteral("%1 (%2)").arg(qs(figure.label), qs(figure.unit));
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 }  // namespace
 
 ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent), units_(units) {
@@ -64,8 +60,9 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     runButton_ =
         button(QStringLiteral("Run model"), QStringLiteral("runModel"),
                QStringLiteral("Solves the design as a NEC-2 model with nec2c, in the background."), this);
-    cancelButton_ = button(QStringLiteral("Cancel"), QStringLiteral("cancelModel"),
-                           QStringLiteral("Stops the model run."), this);
+    cancelButton_ = button(QStringLiteral("&Cancel"), QStringLiteral("cancelModel"),
+                           QStringLiteral("Stops the model run (Alt+C)."), this);
+    platform::setAccessibleKeys(cancelButton_, {QKeySequence(Qt::ALT | Qt::Key_C)});
     exportButton_ = button(
         QStringLiteral("Export NEC deck…"), QStringLiteral("exportDeck"),
         QStringLiteral("Saves the model as a NEC-2 deck for nec2c, xnec2c and other NEC-2 programs."), this);
@@ -88,36 +85,20 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     line->addWidget(status_, 1);
     layout->addLayout(line);
 
-    const auto figures = model::figureTable();
-    table_ = new QTableWidget(static_cast<int>(figures.size()), 3, this);
+    // The figures' names head the rows, so that each figure is read with its name.
+    table_ = new platform::ResultTable(QStringLiteral("Model check figures"),
+                                       {QStringLiteral("Figure"), QStringLiteral("Calculator"), kModelHeader},
+                                       this);
     table_->setObjectName(QStringLiteral("modelFigures"));
-    table_->setAccessibleName(QStringLiteral("Model check figures"));
     table_->setAccessibleDescription(QStringLiteral("The model's figures beside the calculator's."));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Figure"), QStringLiteral("Calculator"), kModelHeader});
-    table_->verticalHeader()->setVisible(false);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Results, not entries: the Tab key passes them by, a click or a screen reader reaches them.
-    table_->setFocusPolicy(Qt::ClickFocus);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(kFigure, QHeaderView::Stretch);
+    for (const model::FigureDef& figure : model::figureTable()) {
+        const int row = table_->addRow(figureLabel(figure));
+        table_->item(row, kCalculator)->setToolTip(qs(fieldDef(figure.calculator).meaning));
+    }
     for (int column : {kCalculator, kModel}) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         table_->setColumnWidth(column, du.x(72));
     }
-    const int rowHeight = table_->fontMetrics().height() + 4;
-    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const model::FigureDef& figure = figures[static_cast<std::size_t>(row)];
-        table_->setItem(row, kFigure, cell(figureLabel(figure), Qt::AlignLeft));
-        table_->setItem(row, kCalculator, cell(QString(), Qt::AlignRight));
-        table_->item(row, kCalculator)->setToolTip(qs(fieldDef(figure.calculator).meaning));
-        table_->setItem(row, kModel, cell(QString(), Qt::AlignRight));
-    }
-    table_->setFixedHeight(header->sizeHint().height() + rowHeight * table_->rowCount() +
-                           2 * table_->frameWidth());
     layout->addWidget(table_);
 
     chart_ = new ModelChart(this);
@@ -200,7 +181,8 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
     if (run != runs_) return;
     run_.reset();
     progress_->hide();
-    if (outcome) {
+    const bool solved = static_cast<bool>(outcome);
+    if (solved) {
         result_ = std::move(outcome).value();
         resultDeck_ = runDeck_;
         chart_->plot(result_->sweep, runFrequency_, result_->figures.resonanceMHz);
@@ -213,7 +195,21 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
         said_ = QString::fromStdString(outcome.reason());
     }
     showFigures();
+    // The focus leaves the button that the run's end disables before it is disabled, lest it
+    // pass to the next (a second Space would export): to the figures when there are some, else
+    // back to Run model. Either way the outcome is told.
+    QWidget* focus = QApplication::focusWidget();
+    if (isVisible() && (focus == cancelButton_ || focus == runButton_ || focus == nullptr)) {
+        if (solved) {
+            table_->setCurrentCell(0, kModel);
+            table_->setFocus(Qt::OtherFocusReason);
+        } else if (!deck_.empty()) {
+            runButton_->setEnabled(true);
+            runButton_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     showState();
+    platform::announce(this, said_);
     emit runEnded();
 }
 
@@ -277,8 +273,9 @@ void ModelSection::showState() {
             QStringLiteral("Run the model to solve the design with nec2c: some seconds, in the background.");
     }
     status_->setText(text);
-    runButton_->setEnabled(!run_ && !deck_.empty());
+    // Cancel first: the focus on Run model, disabled as a run starts, passes to it.
     cancelButton_->setEnabled(run_ && !run_->cancelled());
+    runButton_->setEnabled(!run_ && !deck_.empty());
     exportButton_->setEnabled(!deck_.empty());
 }
 

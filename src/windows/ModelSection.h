@@ -23,7 +23,10 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+
+namespace vx::platform {
+class ResultTable;
+}
 
 namespace vx::windows {
 
@@ -53,7 +56,7 @@ public:
     QPushButton* runButton() const { return runButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QPushButton* exportButton() const { return exportButton_; }
-    QTableWidget* table() const { return table_; }
+    platform::ResultTable* table() const { return table_; }
     ModelChart* chart() const { return chart_; }
     QLabel* status() const { return status_; }
     QProgressBar* progress() const { return progress_; }
@@ -91,7 +94,7 @@ private:
     QPushButton* exportButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    platform::ResultTable* table_ = nullptr;
     ModelChart* chart_ = nullptr;
 };
 

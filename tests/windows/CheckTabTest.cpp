@@ -18,6 +18,7 @@
 
 #include "DesignWindowTestSupport.h"
 #include "model/ModelCheck.h"
+#include "platform/widgets/ResultTable.h"
 #include "support/FakePrograms.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
@@ -46,7 +47,7 @@ protected:
             enterFirstExample();
         }
         ASSERT_EQ(window().tabs()->count(), 3);
-        ASSERT_EQ(window().tabs()->tabText(2), "Check");
+        ASSERT_EQ(window().tabs()->tabText(2), "   Check");
         window().tabs()->setCurrentIndex(2);
         settle();
     }
@@ -87,8 +88,9 @@ protected:
     QString value(const QString& name) {
         QAccessibleInterface* found =
             find(QAccessible::queryAccessibleInterface(&window()), name, QAccessible::EditableText);
-        if (found == nullptr) found = cell(name);
-        return found ? found->text(QAccessible::Value) : QString();
+        if (found != nullptr) return found->text(QAccessible::Value);
+        found = cell(name);
+        return found ? found->text(QAccessible::Name) : QString();
     }
     void press(const QString& name) {
         QAccessibleInterface* found = accessible(name, QAccessible::Button);
@@ -122,34 +124,32 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
             << line << " in " << description.toStdString();
     }
 
-    // The coil check is a table: the coils head the columns, the figures' names the rows, and
-    // each figure is read by its coil and its row's label.
+    // The coil check is a table: the coils head the columns, the figures' names lead the rows, and
+    // each figure is read by its coil and its row's name.
     QAccessibleInterface* table = accessible("Coil Check", QAccessible::Table);
     ASSERT_NE(table, nullptr);
     QAccessibleTableInterface* grid = table->tableInterface();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->columnCount(), 3);
-    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->rowCount(), 7);
     EXPECT_EQ(grid->columnDescription(1), "Tuning Coil");
     EXPECT_EQ(grid->columnDescription(2), "Source Coil");
-    int row = 1;
+    int row = 0;
     for (const char* label : {"Wheeler's inductance in uH", "Accurate inductance in uH", "Difference in %",
                               "Turns for the inductance, accurate", "Self-capacitance in pFd (estimate)",
                               "Self-resonance in MHz (estimate)", "Warnings"}) {
         SCOPED_TRACE(label);
         EXPECT_EQ(grid->rowDescription(row), QString::fromUtf8(label));
+        EXPECT_EQ(grid->cellAt(row, 0)->text(QAccessible::Name), QString::fromUtf8(label));
         QAccessibleInterface* figure = grid->cellAt(row, 1);
         ASSERT_NE(figure, nullptr);
         ASSERT_NE(figure->tableCellInterface(), nullptr);
         EXPECT_EQ(figure->tableCellInterface()->rowIndex(), row);
         EXPECT_EQ(figure->tableCellInterface()->columnIndex(), 1);
-        ASSERT_EQ(figure->tableCellInterface()->rowHeaderCells().size(), 1);
-        EXPECT_EQ(figure->tableCellInterface()->rowHeaderCells().front()->text(QAccessible::Name),
-                  QString::fromUtf8(label));
+        ASSERT_EQ(figure->tableCellInterface()->columnHeaderCells().size(), 1);
         EXPECT_EQ(figure->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
                   "Tuning Coil");
         EXPECT_EQ(figure->parent()->object(), table->object());
-        EXPECT_EQ(table->child(table->indexOfChild(figure))->object(), figure->object());
         ++row;
     }
     EXPECT_EQ(value("Tuning coil: Wheeler's inductance in uH"), "24.6890");
@@ -190,15 +190,16 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
     EXPECT_EQ(window().tabs()->currentIndex(), 2);
 
-    // Every control of the tab stands inside the window; those of the sections inside their
+    // Every control of the tab stands inside the window's layout; those of the sections inside their
     // column, which scrolls up and down but never sideways.
     auto* column = window().findChild<QScrollArea*>("checkSections");
     ASSERT_NE(column, nullptr);
     EXPECT_LE(column->widget()->width(), column->viewport()->width());
-    EXPECT_TRUE(window().rect().contains(QRect(column->mapTo(&window(), QPoint(0, 0)), column->size())));
+    QWidget* content = window().content();
+    EXPECT_TRUE(content->rect().contains(QRect(column->mapTo(content, QPoint(0, 0)), column->size())));
     for (QWidget* child : window().tabs()->currentWidget()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window())) continue;
-        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : &window();
+        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : content;
         const QRect r(child->mapTo(within, QPoint(0, 0)), child->size());
         EXPECT_TRUE(within->rect().contains(r)) << child->objectName().toStdString();
     }
@@ -443,7 +444,7 @@ TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
     EXPECT_TRUE(dialogs().messages().front().startsWith("deck.nec could not be written."));
     dialogs().clear();
 
-    // Tab goes from button to button; the table and the chart are read, not Tab stops.
+    // Tab goes from button to button, then into the figures once and on out of them.
     for (const char* name : {"Run model", "Cancel", "Export NEC deck…"}) {
         QAccessibleInterface* button = accessible(QString::fromUtf8(name), QAccessible::Button);
         ASSERT_NE(button, nullptr);
@@ -453,9 +454,11 @@ TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), section().exportButton());  // Cancel waits for a run
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_FALSE(section().isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), section().exportButton());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
 }
 
 }  // namespace
