@@ -112,6 +112,10 @@ inline constexpr std::string_view kOpenFilterName = "Antenna Ini Files M = Metri
 inline constexpr std::string_view kOpenFilterPattern = "*.ini";
 inline constexpr std::string_view kFactorMessage =
     "Invalid figure. Valid values are between|1 and 99. Please re-enter";
+// The capacitance factor check: 1 to 99, both included (the design window and the band sweep).
+inline bool factorInRange(const Decimal& value) {
+    return value >= Decimal::fromInt(1) && value <= Decimal::fromInt(99);
+}
 // After the user file's reason, when the designer of a results line cannot be read.
 inline constexpr std::string_view kSaveWithoutDesigner =
     "||The results line in vx.csv names the designer of the first profile. Save the design "

@@ -88,11 +88,6 @@ QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio) {
     return pixmap;
 }
 
-// The capacitance factor check: 1 to 99, both included.
-bool factorInRange(const Decimal& value) {
-    return value >= Decimal::fromInt(1) && value <= Decimal::fromInt(99);
-}
-
 std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdString());
 }
@@ -429,6 +424,8 @@ void DesignWindow::showEvent(QShowEvent* event) {
             if (startEntries_) {
                 record_ = *startEntries_;
                 edited_ = true;
+                // Held to the check as a typed factor is: none refused is saved or reported.
+                factorRefused_ = !factorInRange(record_.get(Field::FAC));
                 showFields();
                 queueKey(shortcutKey(ButtonId::Recalc));
                 return;
