@@ -214,6 +214,7 @@ void DesignWindow::buildWindow() {
     statusLine_->setObjectName(QStringLiteral("statusLine"));
     statusLine_->setGeometry(du.rect(6, 322, 517, kStatusHeight));
     statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->hide();  // until there is something to say
     scroll->setWidget(content_);
     setMaximumSize(content_->size() + QSize(2, 2));
     openWithinScreen(this, content_->size());
@@ -714,6 +715,7 @@ void DesignWindow::save() {
                                   QDir::toNativeSeparators(QString::fromStdString(folder.string())));
     statusLine_->setText(said);
     statusLine_->setToolTip(said);
+    statusLine_->show();
     platform::announce(this, said);
 }
 
