@@ -467,7 +467,7 @@ TEST_F(BandSweepWindowTest, ARefusedFactorIsNeitherUsedNorCarried) {
     settle();
     EXPECT_EQ(dialogs().messages(),
               QStringList{vx::windows::qs(vx::windows::kFactorMessage).replace('|', '\n')});
-    EXPECT_FALSE(std::filesystem::exists(workDir() / "716.ini"));
+    EXPECT_FALSE(std::filesystem::exists(workDir() / "726.ini"));
 }
 
 // Tab comes into the table once and goes on out of it; the arrows move inside; the focused cell

@@ -18,6 +18,7 @@
 
 #include "DesignWindowTestSupport.h"
 #include "model/ModelCheck.h"
+#include "platform/widgets/Accessible.h"
 #include "platform/widgets/ResultTable.h"
 #include "support/FakePrograms.h"
 #include "support/TempFolder.h"
@@ -327,8 +328,10 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(
         accessible("Model impedance chart")->text(QAccessible::Description).startsWith("No sweep yet"));
 
+    section().runButton()->setFocus(Qt::TabFocusReason);
     press("Run model");
     EXPECT_FALSE(enabled("Run model"));
+    EXPECT_EQ(QApplication::focusWidget(), section().cancelButton());  // not on to Export
     // The window goes on while nec2c works: its progress comes in through the event loop.
     EXPECT_TRUE(QTest::qWaitFor([this] { return section().progress()->value() > 0; }, 60000));
     EXPECT_NE(accessible("Model run progress", QAccessible::ProgressBar), nullptr);
@@ -336,6 +339,13 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(status().startsWith("Solved by nec2c: ")) << status().toStdString();
     EXPECT_TRUE(enabled("Run model"));
     EXPECT_FALSE(enabled("Cancel"));
+    // The focus goes to the model's figures, and the run's end is told.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
+    EXPECT_EQ(section().table()->currentColumn(), 2);
+    auto* notice = window().findChild<QWidget*>("vxAnnouncer");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->accessibleName(), status());
 
     // The first worked example as the model has it, each figure consistent with the others.
     const double resonance = modelFigure(kFigureLabels[0]);
@@ -401,6 +411,17 @@ TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindo
     press("Run model");
     EXPECT_TRUE(section().running());
     EXPECT_TRUE(enabled("Cancel"));
+    EXPECT_EQ(vx::platform::accessibleKeys(section().cancelButton()),
+              QList<QKeySequence>{QKeySequence("Alt+C")});
+    // Escape while it runs asks first; No keeps the window and the run.
+    dialogs().answer(vx::windows::Answer::No);
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the open dialog, then the question
+    EXPECT_EQ(dialogs().prompts().back().text,
+              "The model check is still running.\nStop it and close the window?");
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(section().running());
     press("Cancel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !section().running(); }, 10000));
     EXPECT_EQ(status(), vx::model::kCancelledText);
