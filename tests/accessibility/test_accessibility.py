@@ -363,6 +363,7 @@ def images_told(window, at_least):
 
 def main_menu(program):
     menu = program.window("VX Antenna Designer 5.091")
+    program.activate(MENU)  # with no window manager, the first window has the keyboard only then
     labels_told(menu, ["Welcome to the VX antenna", "For more than a hundred years",
                        "Use this program to design your own VX antenna",
                        "Dr. Marten Voss, VX antenna designer", "Marten Voss has been a radio amateur"])
