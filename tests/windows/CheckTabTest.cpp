@@ -147,9 +147,12 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
         ASSERT_NE(figure->tableCellInterface(), nullptr);
         EXPECT_EQ(figure->tableCellInterface()->rowIndex(), row);
         EXPECT_EQ(figure->tableCellInterface()->columnIndex(), 1);
-        ASSERT_EQ(figure->tableCellInterface()->columnHeaderCells().size(), 1);
-        EXPECT_EQ(figure->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
-                  "Tuning Coil");
+        // Qt makes the header cells anew for each call and leaves them to the caller.
+        const QList<QAccessibleInterface*> headers = figure->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers.front()->text(QAccessible::Name), "Tuning Coil");
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
         EXPECT_EQ(figure->parent()->object(), table->object());
         ++row;
     }
