@@ -691,7 +691,8 @@ class ScreenReader:
         lines, self.heard = self.lines[self.heard:], len(self.lines)
         spoken = []
         for line in lines:
-            found = re.search(r"SPEECH OUTPUT: '(.*)'", line)
+            # "SPEECH OUTPUT: 'the words'" and the voice after them
+            found = re.search(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$", line)
             if found:
                 spoken.append(found.group(1))
         return spoken
@@ -714,7 +715,11 @@ class ScreenReader:
         for name_, process in services:
             if name_ == "orca" and process.poll() is None:
                 process.send_signal(signal.SIGTERM)
-                process.wait(timeout=STEP_TIMEOUT)
+                try:
+                    process.wait(timeout=STEP_TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
         deadline = time.time() + STEP_TIMEOUT
         while time.time() < deadline and not any("ORCA: Shutdown complete" in line
                                                  for line in self.lines[-50:]):
