@@ -22,12 +22,18 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "calc/Calc.h"
 #include "calc/Record.h"
 #include "files/DesignFile.h"
+#include "files/FileText.h"
+#include "platform/page/PagePainter.h"
+#include "platform/page/Paper.h"
 #include "platform/widgets/PagePreview.h"
+#include "report/BuildSheet.h"
+#include "shell/MeasurementLog.h"
 #include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "windows/AboutWindow.h"
@@ -36,6 +42,7 @@
 #include "windows/DesignWindow.h"
 #include "windows/Dialogs.h"
 #include "windows/MainMenu.h"
+#include "windows/MeasurementsSection.h"
 #include "windows/MenuLayout.h"
 #include "windows/ModelSection.h"
 #include "windows/PicturesWindow.h"
@@ -106,8 +113,8 @@ void shoot(const QString& name, QWidget& window, QWidget* popup = nullptr) {
     window.hide();
 }
 
-// The first worked example, in the window's own units, saved as a design file.
-bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+// The first worked example's entries in the window's own units.
+vx::Record firstExample(vx::UnitSystem units) {
     const bool metric = units == vx::UnitSystem::Metric;
     const std::pair<vx::Field, const char*> entries[] = {
         {vx::Field::F, "7.1"},
@@ -119,6 +126,13 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     };
     vx::Record record;
     for (const auto& [field, text] : entries) record.set(field, *vx::Decimal::fromText(text));
+    return record;
+}
+
+// The first worked example, in the window's own units, saved as a design file.
+bool writeFirstExample(const QString& path, vx::UnitSystem units) {
+    const bool metric = units == vx::UnitSystem::Metric;
+    vx::Record record = firstExample(units);
     // Saved as the design window saves it: recalculated.
     vx::fullRecalculation(record, units);
     const vx::Status status = vx::files::saveDesign(path.toStdString(), record, metric ? 1 : 0);
@@ -126,7 +140,66 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     return status.isOk();
 }
 
-enum class Tab { Specifications, Help, Check, Model };
+enum class Tab { Specifications, Help, Check, Model, Measurements };
+
+// The Check tab scrolled down to show a section.
+void scrollTo(QWidget& section) {
+    for (QWidget* up = &section; up != nullptr; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y());
+            break;
+        }
+    }
+    settle();
+}
+
+// The example as built and pruned three times, in the log of the working folder's user file.
+bool logExample(const QString& folder, vx::UnitSystem units) {
+    const vx::Record record = firstExample(units);
+    auto file = vx::shell::UserFile::open(folder.toStdString());
+    if (!file) return false;
+    const vx::shell::DesignKey key = vx::shell::designKeyOf(record, units);
+    if (!(*file)->measurements(key).value().entries.empty()) return true;
+    const struct {
+        const char *date, *turns, *resonance, *bandwidth, *swr, *note;
+    } entries[] = {
+        {"2024-05-01", "31", "6.91", "", "1.8", "wound long, to prune"},
+        {"2024-05-02", "29.5", "7.02", "21", "1.4", ""},
+        {"2024-05-04", "28.75", "7.08", "20", "1.2", "after rain, new feed line"},
+    };
+    for (const auto& e : entries) {
+        vx::shell::Measurement m;
+        m.date = e.date;
+        m.turns = *vx::Decimal::fromText(e.turns);
+        m.resonanceMHz = *vx::Decimal::fromText(e.resonance);
+        if (*e.bandwidth) {
+            m.bandwidthKHz = vx::Decimal::fromText(e.bandwidth);
+            m.bandwidthKind = vx::shell::BandwidthKind::Swr2;
+        }
+        m.swr = vx::Decimal::fromText(e.swr);
+        m.note = e.note;
+        if (!(*file)->addMeasurement(key, m)) return false;
+    }
+    return true;
+}
+
+// The build sheet of the example, each page as the paper shows it, and in the previewer.
+void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Paper paper) {
+    vx::report::BuildSheetInput input;
+    input.design = firstExample(units);
+    vx::fullRecalculation(input.design, units);
+    input.units = units;
+    input.name = std::filesystem::path(vx::files::designFileName(input.design[vx::Field::F],
+                                                                 input.design[vx::Field::CD],
+                                                                 input.design[vx::Field::LD], units))
+                     .stem()
+                     .string();
+    input.date = "4 May 2024";
+    input.paper = paper;
+    const vx::report::BuildSheet sheet = vx::report::buildSheet(input);
+    for (std::size_t i = 0; i < sheet.pages.size() && i < 2; ++i)
+        save(QStringLiteral("%1-page%2").arg(name).arg(i + 1), vx::platform::renderPage(sheet.pages[i], 100));
+}
 
 // The model run for real, then the Check tab scrolled down to show the model check.
 bool runModel(vx::windows::CheckTab& check) {
@@ -141,13 +214,7 @@ bool runModel(vx::windows::CheckTab& check) {
                      qPrintable(section.status()->text()));
         return false;
     }
-    for (QWidget* up = &section; up != nullptr; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y());
-            break;
-        }
-    }
-    settle();
+    scrollTo(section);
     return true;
 }
 
@@ -172,6 +239,11 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
         check->findButton()->click();
     }
     if (tab == Tab::Model && !runModel(*check)) ++g_failures;
+    if (tab == Tab::Measurements) {
+        window.tabs()->setCurrentIndex(static_cast<int>(Tab::Check));
+        check->fromLogButton()->click();
+        scrollTo(*check->measurementsSection());
+    }
     shoot(name, window);
     for (const auto& prompt : dialogs.unexpected()) {
         std::fprintf(stderr, "vx-screenshots: unexpected prompt '%s': %s\n", qPrintable(prompt.caption),
@@ -294,6 +366,18 @@ int main(int argc, char** argv) {
     shootDesign(QStringLiteral("design-check-metric"), vx::UnitSystem::Metric, work.path(), Tab::Check);
     shootDesign(QStringLiteral("design-model-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Model);
     shootDesign(QStringLiteral("design-model-metric"), vx::UnitSystem::Metric, work.path(), Tab::Model);
+    if (!logExample(work.path(), vx::UnitSystem::Imperial) ||
+        !logExample(work.path(), vx::UnitSystem::Metric)) {
+        std::fprintf(stderr, "vx-screenshots: the example's measurements could not be logged\n");
+        ++g_failures;
+    }
+    shootDesign(QStringLiteral("design-measurements-imperial"), vx::UnitSystem::Imperial, work.path(),
+                Tab::Measurements);
+    shootDesign(QStringLiteral("design-measurements-metric"), vx::UnitSystem::Metric, work.path(),
+                Tab::Measurements);
+    shootBuildSheet(QStringLiteral("build-sheet-imperial"), vx::UnitSystem::Imperial,
+                    vx::platform::Paper::Letter);
+    shootBuildSheet(QStringLiteral("build-sheet-metric"), vx::UnitSystem::Metric, vx::platform::Paper::A4);
     {
         vx::windows::PicturesWindow window;
         shoot(QStringLiteral("pictures"), window);

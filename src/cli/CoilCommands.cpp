@@ -2,6 +2,7 @@
 // vxcalc coil and calibrate: the builder's check of a design's coils, and the capacitance factor
 // found from the turns that worked.
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,10 +11,13 @@
 #include "calc/Calc.h"
 #include "calc/Calibration.h"
 #include "calc/CoilCheck.h"
+#include "calc/LogCalibration.h"
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/DesignLines.h"
+#include "cli/LogCommand.h"
+#include "shell/UserFile.h"
 
 namespace vx::cli {
 
@@ -23,6 +27,8 @@ struct CoilOptions {
     bool metric = false;
     std::string turns;
     std::vector<std::string> entries;
+    std::string fromLog;
+    std::string dir = ".";
 };
 
 UnitSystem unitsOf(const CoilOptions& options) {
@@ -59,6 +65,50 @@ int runCalibrate(const CoilOptions& options, std::ostream& out, std::ostream& er
     out << "FAC=" << found.factor.toFixed(2) << '\n';
     out << "NT=" << found.turns.toFixed(2) << '\n';
     out << "REACH=" << reachName(found.reach) << '\n';
+    return kExitOk;
+}
+
+// The turns that worked from the log of a design file's design, and the factor they give.
+int runCalibrateFromLog(const CoilOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.turns.empty() || !options.entries.empty() || options.metric) {
+        err << "vxcalc calibrate: --from-log takes the design and its turns from FILE.ini and the log: give "
+               "no "
+               "--turns, --metric or KEY=VALUE\n";
+        return kExitUsage;
+    }
+    const auto design = readLoggedDesign(options.fromLog);
+    if (!design) {
+        err << "vxcalc calibrate: " << design.reason() << '\n';
+        return kExitFailure;
+    }
+    std::vector<LogPoint> points;
+    std::error_code ec;
+    if (std::filesystem::exists(shell::UserFile::pathIn(options.dir), ec)) {
+        const auto file = shell::UserFile::open(options.dir);
+        if (!file) {
+            err << "vxcalc calibrate: " << file.reason() << '\n';
+            return kExitFailure;
+        }
+        const auto log = (*file)->measurements(design->key);
+        if (!log) {
+            err << "vxcalc calibrate: " << log.reason() << '\n';
+            return kExitFailure;
+        }
+        for (const auto& row : log->entries)
+            points.push_back({row.entry.turns.toDouble(), row.entry.resonanceMHz.toDouble()});
+    }
+    const auto found = calibrateFromLog(design->record, design->units, points);
+    if (!found) {
+        err << "vxcalc calibrate: " << found.reason() << " (vxcalc log add " << options.fromLog << " ...)\n";
+        return kExitFailure;
+    }
+    out << "FAC=" << found->calibration.factor.toFixed(2) << '\n';
+    out << "NT=" << found->calibration.turns.toFixed(2) << '\n';
+    out << "REACH=" << reachName(found->calibration.reach) << '\n';
+    out << "TURNS_FROM_LOG=" << found->turnsThatWorked.toFixed(2) << '\n';
+    out << "POINTS=" << found->points << '\n';
+    out << "SCATTER_RMS_KHZ=" << Decimal::fromDouble(found->scatterRmsKHz).toFixed(1) << '\n';
+    out << "SCATTER_LARGEST_KHZ=" << Decimal::fromDouble(found->scatterLargestKHz).toFixed(1) << '\n';
     return kExitOk;
 }
 
@@ -99,11 +149,21 @@ Run defineCalibrate(CommandLine& line) {
         "design gives the tuning-coil turns nearest to N, the turns that worked; among equally near\n"
         "factors the one nearest to the design's FAC (2 when not given), then the smaller. Prints\n"
         "FAC= (the factor), NT= (the turns it gives) and REACH=below, inside or above: where N\n"
-        "lies against the turns that factors 1 to 99 can give.",
+        "lies against the turns that factors 1 to 99 can give.\n"
+        "With --from-log FILE.ini the design is the file's and the turns that worked are those at\n"
+        "which the log's measurements of it (vxcalc log) put the resonance on F, by the capacitance\n"
+        "they show; it prints also TURNS_FROM_LOG=, POINTS= (the measurements used) and\n"
+        "SCATTER_RMS_KHZ= and SCATTER_LARGEST_KHZ=, how far their resonances lie from the\n"
+        "calculator's line at the factor found.",
         "Example: vxcalc calibrate --turns 28.5 F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5");
     auto options = defineDesign(line);
     line.value("--turns", options->turns, "N", "a number of turns", "the turns that worked (required)");
+    line.value("--from-log", options->fromLog, "FILE.ini", "a design file",
+               "calibrate from the log's measurements of this design instead");
+    line.value("--dir", options->dir, "DIR", "a folder",
+               "with --from-log: the folder of the user file (default: the current one)");
     return [options](std::ostream& out, std::ostream& err) {
+        if (!options->fromLog.empty()) return runCalibrateFromLog(*options, out, err);
         if (options->turns.empty()) {
             err << "vxcalc calibrate: give the turns that worked with --turns N\n";
             return kExitUsage;

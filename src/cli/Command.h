@@ -69,5 +69,6 @@ Run defineCalibrate(CommandLine& line);
 Run defineSweep(CommandLine& line);
 Run defineBatch(CommandLine& line);
 Run defineModel(CommandLine& line);
+Run defineLog(CommandLine& line);
 
 }  // namespace vx::cli

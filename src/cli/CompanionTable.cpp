@@ -11,10 +11,12 @@ namespace vx::cli {
 
 Run defineReport(CommandLine& line);
 Run defineDraw(CommandLine& line);
+Run defineBuildSheet(CommandLine& line);
 
 Define companionDefinition(std::string_view name) {
     if (name == "report") return defineReport;
     if (name == "draw") return defineDraw;
+    if (name == "buildsheet") return defineBuildSheet;
     return nullptr;
 }
 

@@ -2,9 +2,6 @@
 // vxcalc model: the design computed as calc does, then built as a NEC-2 model and solved by
 // nec2c; the model's figures beside the calculator's.
 
-#include <signal.h>
-
-#include <atomic>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +11,7 @@
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/DesignLines.h"
+#include "cli/Interrupt.h"
 #include "files/FileText.h"
 #include "model/ModelCheck.h"
 
@@ -26,39 +24,6 @@ struct ModelCommandOptions {
     std::string deck;
     std::string sweep;
     std::vector<std::string> entries;
-};
-
-// nec2c runs in a process group of its own, out of reach of the terminal's interrupt: an
-// interrupt of vxcalc cancels the run, which stops nec2c and removes its folder.
-std::atomic<model::ModelRun*> interruptedRun{nullptr};
-std::atomic<int> interruption{0};
-
-extern "C" void cancelOnSignal(int signal) {
-    interruption = signal;
-    if (model::ModelRun* run = interruptedRun.load()) run->cancel();
-}
-
-class CancelOnInterrupt {
-public:
-    explicit CancelOnInterrupt(model::ModelRun& run) {
-        interruptedRun = &run;
-        struct sigaction action {};
-        action.sa_handler = cancelOnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInterrupt_);
-        sigaction(SIGTERM, &action, &previousTerminate_);
-    }
-    ~CancelOnInterrupt() {
-        sigaction(SIGINT, &previousInterrupt_, nullptr);
-        sigaction(SIGTERM, &previousTerminate_, nullptr);
-        interruptedRun = nullptr;
-    }
-    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
-    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
-
-private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
 };
 
 int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream& err) {
@@ -76,14 +41,12 @@ int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream
         }
     }
     model::ModelRun run(record, units);
-    Result<model::ModelResult> result = [&] {
-        const CancelOnInterrupt cancelOnInterrupt(run);
-        return run.run();
-    }();
+    int interrupted = 0;
+    Result<model::ModelResult> result = runInterruptibly(run, interrupted);
     if (!result) {
         err << "vxcalc model: " << result.reason() << '\n';
         // Ended by the signal, as a shell tells it.
-        return run.cancelled() ? 128 + interruption.load() : kExitFailure;
+        return interrupted != 0 ? interrupted : kExitFailure;
     }
     if (!options.sweep.empty()) {
         if (Status saved = model::writeSweepCsv(result->sweep, options.sweep); !saved) {

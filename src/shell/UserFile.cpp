@@ -25,10 +25,18 @@ constexpr int kBusyTimeoutMs = 1000;
 
 // 1: usr_key is a column of folded names with the unique index on it. Files of the earlier
 // schema (0) had the index on rtrim(USER) COLLATE NOCASE, which folds A to Z only.
-constexpr int kSchemaVersion = 1;
+// 2: the table measurements, the measurements log.
+constexpr int kSchemaVersion = 2;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS VX1 (id INTEGER PRIMARY KEY AUTOINCREMENT, USER TEXT NOT NULL, usr_key TEXT)";
 constexpr const char* kCreateKey = "CREATE UNIQUE INDEX usr_key ON VX1 (usr_key) WHERE usr_key <> ''";
+// Figures as plain decimal text, so that what was typed is what is read back.
+constexpr const char* kCreateMeasurements =
+    "CREATE TABLE IF NOT EXISTS measurements (id INTEGER PRIMARY KEY AUTOINCREMENT, units TEXT NOT NULL, "
+    "design TEXT NOT NULL, measured_on TEXT NOT NULL, turns TEXT NOT NULL, resonance_mhz TEXT NOT NULL, "
+    "bandwidth_khz TEXT, bandwidth_kind TEXT, swr TEXT, note TEXT NOT NULL DEFAULT '')";
+constexpr const char* kCreateMeasurementsIndex =
+    "CREATE INDEX IF NOT EXISTS measurements_design ON measurements (units, design)";
 
 struct Registry {
     std::mutex mutex;
@@ -151,6 +159,7 @@ struct UserFile::SchemaState {
     bool table = false;
     bool column = false;
     bool index = false;
+    bool measurements = false;
     int version = 0;
 };
 
@@ -227,9 +236,14 @@ std::string duplicateKeyMessage(std::string_view user) {
 }
 
 Status checkDesignerName(std::string_view user) {
+    return checkStoredText(user, "A designer name");
+}
+
+Status checkStoredText(std::string_view user, std::string_view what) {
     if (!isValidUtf8(user)) {
-        return Status::failure(StatusKind::Invalid,
-                               "A designer name must be text (UTF-8); this one holds bytes that are not.");
+        return Status::failure(
+            StatusKind::Invalid,
+            std::string(what) + " must be text (UTF-8); this one holds bytes that are not.");
     }
     bool control = false;
     forEachCodePoint(
@@ -239,8 +253,9 @@ Status checkDesignerName(std::string_view user) {
         },
         [](char) {});
     if (control) {
-        return Status::failure(StatusKind::Invalid,
-                               "A designer name cannot hold line breaks, tabs or other control characters.");
+        return Status::failure(
+            StatusKind::Invalid,
+            std::string(what) + " cannot hold line breaks, tabs or other control characters.");
     }
     return Status::ok();
 }
@@ -318,11 +333,17 @@ Status UserFile::check() {
 Result<UserFile::SchemaState> UserFile::inspect() const {
     SchemaState state;
     {
-        Statement stmt(db_, "SELECT type, sql FROM sqlite_master WHERE name IN ('VX1', 'usr_key')");
+        Statement stmt(
+            db_,
+            "SELECT type, sql, name FROM sqlite_master WHERE name IN ('VX1', 'usr_key', 'measurements')");
         int code;
         while ((code = stmt.step()) == SQLITE_ROW) {
             const std::string type = stmt.text(0);
-            if (type == "table") state.table = true;
+            if (type == "table" && stmt.text(2) == "measurements") {
+                state.measurements = true;
+            } else if (type == "table") {
+                state.table = true;
+            }
             if (type == "index") state.index = stmt.text(1) == kCreateKey;
         }
         if (code != SQLITE_DONE) return failure("opening");
@@ -343,7 +364,9 @@ Status UserFile::prepare() {
     const auto state = inspect();
     if (!state) return state.status();
     hasKeyColumn_ = state->column;
-    bool keyed = state->table && state->column && state->index && state->version >= kSchemaVersion;
+    hasMeasurements_ = state->measurements;
+    bool keyed = state->table && state->column && state->index && state->measurements &&
+                 state->version >= kSchemaVersion;
     if (keyed) {
         const auto current = rows();
         if (!current) return current.status();
@@ -358,6 +381,7 @@ Status UserFile::prepare() {
     if (!done) {
         exec(db_, "ROLLBACK");
         hasKeyColumn_ = state->column;
+        hasMeasurements_ = state->measurements;
     }
     return done;
 }
@@ -375,6 +399,9 @@ Status UserFile::upgrade() {
     if (!state->index && exec(db_, "DROP INDEX IF EXISTS usr_key") != SQLITE_OK) return failure("upgrading");
     if (Status keyed = rekey(); !keyed) return keyed;
     if (!state->index && exec(db_, kCreateKey) != SQLITE_OK) return failure("upgrading");
+    if (exec(db_, kCreateMeasurements) != SQLITE_OK || exec(db_, kCreateMeasurementsIndex) != SQLITE_OK)
+        return failure("upgrading");
+    hasMeasurements_ = true;
     const std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     if (state->version < kSchemaVersion && exec(db_, version.c_str()) != SQLITE_OK)
         return failure("upgrading");
@@ -524,6 +551,163 @@ Status UserFile::remove(std::int64_t id) {
         if (sqlite3_changes(db_) == 0)
             return Status::failure(StatusKind::NotFound,
                                    errorMessage(path_, "deleting from", "the record is no longer there"));
+        return Status::ok();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The measurements log
+
+namespace {
+
+constexpr const char* kMeasurementColumns =
+    "SELECT id, units, design, measured_on, turns, resonance_mhz, bandwidth_khz, bandwidth_kind, swr, note "
+    "FROM measurements";
+
+std::optional<Decimal> storedFigure(const Statement& stmt, int column) {
+    if (sqlite3_column_type(stmt.get(), column) == SQLITE_NULL) return std::nullopt;
+    return Decimal::fromText(stmt.text(column));
+}
+
+// A row as an entry; none for one that does not read as one (another program's).
+std::optional<LoggedMeasurement> storedMeasurement(const Statement& stmt) {
+    LoggedMeasurement row;
+    row.entry.id = sqlite3_column_int64(stmt.get(), 0);
+    const std::string units = stmt.text(1);
+    if (units != unitsName(UnitSystem::Imperial) && units != unitsName(UnitSystem::Metric))
+        return std::nullopt;
+    row.design.units = units == unitsName(UnitSystem::Metric) ? UnitSystem::Metric : UnitSystem::Imperial;
+    row.design.entries = stmt.text(2);
+    row.entry.date = stmt.text(3);
+    const auto turns = storedFigure(stmt, 4);
+    const auto resonance = storedFigure(stmt, 5);
+    if (!turns || !resonance) return std::nullopt;
+    row.entry.turns = *turns;
+    row.entry.resonanceMHz = *resonance;
+    if (sqlite3_column_type(stmt.get(), 6) != SQLITE_NULL) {
+        row.entry.bandwidthKHz = storedFigure(stmt, 6);
+        const auto kind = bandwidthKindByName(stmt.text(7));
+        if (!row.entry.bandwidthKHz || !kind) return std::nullopt;
+        row.entry.bandwidthKind = *kind;
+    } else if (sqlite3_column_type(stmt.get(), 7) != SQLITE_NULL) {
+        return std::nullopt;
+    }
+    if (sqlite3_column_type(stmt.get(), 8) != SQLITE_NULL) {
+        row.entry.swr = storedFigure(stmt, 8);
+        if (!row.entry.swr) return std::nullopt;
+    }
+    row.entry.note = stmt.text(9);
+    if (!checkMeasurement(row.entry)) return std::nullopt;
+    return row;
+}
+
+// The entry's figures bound from `first` on, in the order of the columns after the design.
+void bindMeasurement(Statement& stmt, int first, const Measurement& e) {
+    stmt.bindText(first, e.date);
+    stmt.bindText(first + 1, e.turns.toPlainText());
+    stmt.bindText(first + 2, e.resonanceMHz.toPlainText());
+    if (e.bandwidthKHz) {
+        stmt.bindText(first + 3, e.bandwidthKHz->toPlainText());
+        stmt.bindText(first + 4, std::string(bandwidthKindName(e.bandwidthKind)));
+    } else {
+        stmt.bindNull(first + 3);
+        stmt.bindNull(first + 4);
+    }
+    if (e.swr) {
+        stmt.bindText(first + 5, e.swr->toPlainText());
+    } else {
+        stmt.bindNull(first + 5);
+    }
+    stmt.bindText(first + 6, e.note);
+}
+
+}  // namespace
+
+Result<UserFile::MeasurementList> UserFile::measurementRows(const DesignKey* design,
+                                                            std::optional<std::int64_t> id) const {
+    MeasurementList list;
+    // A read-only file of an earlier schema has no log yet.
+    if (!hasMeasurements_) return list;
+    std::string sql = kMeasurementColumns;
+    if (design) sql += " WHERE units = ?1 AND design = ?2";
+    if (id) sql += " WHERE id = ?1";
+    sql += " ORDER BY measured_on, id";
+    Statement stmt(db_, sql.c_str());
+    if (design) {
+        stmt.bindText(1, std::string(unitsName(design->units)));
+        stmt.bindText(2, design->entries);
+    }
+    if (id) stmt.bindId(1, *id);
+    int code;
+    while ((code = stmt.step()) == SQLITE_ROW) {
+        if (auto row = storedMeasurement(stmt)) {
+            list.entries.push_back(std::move(*row));
+        } else {
+            ++list.unreadable;
+        }
+    }
+    if (code != SQLITE_DONE) return failure("reading");
+    return list;
+}
+
+Result<UserFile::MeasurementList> UserFile::measurements(const DesignKey& design) const {
+    return measurementRows(&design, std::nullopt);
+}
+
+Result<UserFile::MeasurementList> UserFile::allMeasurements() const {
+    return measurementRows(nullptr, std::nullopt);
+}
+
+Result<std::optional<LoggedMeasurement>> UserFile::findMeasurement(std::int64_t id) const {
+    auto rows = measurementRows(nullptr, id);
+    if (!rows) return rows.status();
+    if (rows->entries.empty()) return std::optional<LoggedMeasurement>();
+    return std::optional<LoggedMeasurement>(std::move(rows->entries.front()));
+}
+
+Result<std::int64_t> UserFile::addMeasurement(const DesignKey& design, const Measurement& entry) {
+    if (Status checked = checkMeasurement(entry); !checked) return checked;
+    std::int64_t id = 0;
+    Status done = write("writing", [&] {
+        Statement stmt(
+            db_,
+            "INSERT INTO measurements (units, design, measured_on, turns, resonance_mhz, "
+            "bandwidth_khz, bandwidth_kind, swr, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        stmt.bindText(1, std::string(unitsName(design.units)));
+        stmt.bindText(2, design.entries);
+        bindMeasurement(stmt, 3, entry);
+        if (stmt.step() != SQLITE_DONE) return failure("writing");
+        id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        return Status::ok();
+    });
+    if (!done) return done;
+    return id;
+}
+
+Status UserFile::updateMeasurement(const Measurement& entry) {
+    if (Status checked = checkMeasurement(entry); !checked) return checked;
+    return write("writing", [&] {
+        Statement stmt(db_,
+                       "UPDATE measurements SET measured_on = ?1, turns = ?2, resonance_mhz = ?3, "
+                       "bandwidth_khz = ?4, bandwidth_kind = ?5, swr = ?6, note = ?7 WHERE id = ?8");
+        bindMeasurement(stmt, 1, entry);
+        stmt.bindId(8, entry.id);
+        if (stmt.step() != SQLITE_DONE) return failure("writing");
+        if (sqlite3_changes(db_) == 0)
+            return Status::failure(StatusKind::NotFound,
+                                   errorMessage(path_, "writing", "the measurement is no longer there"));
+        return Status::ok();
+    });
+}
+
+Status UserFile::removeMeasurement(std::int64_t id) {
+    return write("deleting from", [&] {
+        Statement stmt(db_, "DELETE FROM measurements WHERE id = ?1");
+        stmt.bindId(1, id);
+        if (stmt.step() != SQLITE_DONE) return failure("deleting from");
+        if (sqlite3_changes(db_) == 0)
+            return Status::failure(StatusKind::NotFound, errorMessage(path_, "deleting from",
+                                                                      "the measurement is no longer there"));
         return Status::ok();
     });
 }

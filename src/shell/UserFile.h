@@ -14,6 +14,10 @@
 // turn out to hold one name (they may come from a file of the earlier schema, which folded A to
 // Z only), both are kept: the earlier one holds the name in the key, the later one is left out of
 // the key (its usr_key carries a tab and its id) until it is renamed or deleted.
+//
+// Beside the profiles, the table measurements holds the measurements log (MeasurementLog.h), one
+// row an entry with its figures as plain decimal text; files of the earlier schemas get it when
+// they are opened, every profile kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "base/Status.h"
+#include "shell/MeasurementLog.h"
 
 struct sqlite3;
 
@@ -76,6 +81,22 @@ public:
     Status update(std::int64_t id, std::string_view user);
     Status remove(std::int64_t id);
 
+    // The measurements log, oldest first (by date, then as entered): of one design, or all of it.
+    // Rows that another program wrote and that do not read as an entry are left out and counted.
+    struct MeasurementList {
+        std::vector<LoggedMeasurement> entries;
+        int unreadable = 0;
+    };
+    Result<MeasurementList> measurements(const DesignKey& design) const;
+    Result<MeasurementList> allMeasurements() const;
+    Result<std::optional<LoggedMeasurement>> findMeasurement(std::int64_t id) const;
+    // Each change one transaction. An entry that checkMeasurement refuses fails as Invalid and
+    // changes nothing; an entry that is gone as NotFound. addMeasurement gives the new id;
+    // updateMeasurement changes the entry of `entry.id`, keeping its design.
+    Result<std::int64_t> addMeasurement(const DesignKey& design, const Measurement& entry);
+    Status updateMeasurement(const Measurement& entry);
+    Status removeMeasurement(std::int64_t id);
+
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -87,6 +108,7 @@ private:
     Result<SchemaState> inspect() const;
     Status upgrade();
     Result<std::vector<KeyedRow>> rows() const;
+    Result<MeasurementList> measurementRows(const DesignKey* design, std::optional<std::int64_t> id) const;
     Status rekey();
     // One transaction: the records keyed again (another program may have written some), then work.
     template <typename Work>
@@ -95,6 +117,7 @@ private:
     std::filesystem::path path_;
     sqlite3* db_;
     bool hasKeyColumn_ = false;
+    bool hasMeasurements_ = false;
     // Why the file cannot be written (read-only and of the earlier schema), or ok.
     Status writable_ = Status::ok();
 };
@@ -110,5 +133,7 @@ std::string duplicateKeyMessage(std::string_view user);
 // Ok for a name that can be stored; Invalid, saying why, for one that holds bytes that are not
 // UTF-8 or control characters (line breaks, tabs), which would break the lines of vx.csv.
 Status checkDesignerName(std::string_view user);
+// The same check for any text the file keeps (`what` names it in the message: "A note").
+Status checkStoredText(std::string_view text, std::string_view what);
 
 }  // namespace vx::shell

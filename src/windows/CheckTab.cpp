@@ -11,15 +11,23 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 
+#include "calc/LogCalibration.h"
 #include "calc/Picture.h"
+#include "files/FileText.h"
 #include "platform/page/PagePainter.h"
+#include "platform/page/Paper.h"
 #include "platform/widgets/Accessible.h"
+#include "platform/widgets/PagePreview.h"
 #include "platform/widgets/ResultTable.h"
 #include "report/AntennaDrawing.h"
+#include "report/BuildSheet.h"
+#include "report/ReportValues.h"
 #include "windows/CheckLook.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
+#include "windows/MeasurementsSection.h"
 #include "windows/ModelSection.h"
 
 namespace vx::windows {
@@ -158,7 +166,97 @@ CheckTab::CheckTab(UnitSystem units, QLineEdit* factorField, QWidget* parent)
     columns->addWidget(scroll, 1);
     model_ = new ModelSection(units);
     addSection(model_);
+    addSection(buildBuildSheet(du));
+    measurements_ = new MeasurementsSection(units);
+    addSection(measurements_);
+    connect(model_, &ModelSection::runEnded, this, &CheckTab::showModelToLog);
+    connect(measurements_, &MeasurementsSection::logChanged, this, [this] {
+        // A factor found from the log is found again from the log as it now is.
+        if (measuredFromLog_) calibrateFromLog();
+    });
     showDesign(Record{}, units);
+}
+
+QWidget* CheckTab::buildBuildSheet(const DialogUnits& du) {
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("buildSheetSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(du.y(1));
+    column->addWidget(checkHeading(QStringLiteral("Build Sheet"), section));
+    auto* row = new QHBoxLayout;
+    auto* note =
+        new QLabel(QStringLiteral("What to cut and wind, beside the model's figures where it was run, "
+                                  "and winding templates at their true size: print at 100 %."),
+                   section);
+    note->setObjectName(QStringLiteral("buildSheetNote"));
+    note->setWordWrap(true);
+    row->addWidget(note, 1);
+    buildSheet_ = checkButton(QStringLiteral("Build sheet…"), QStringLiteral("buildSheet"), section);
+    buildSheet_->setToolTip(QStringLiteral("Shows the build sheet to print or save as PDF."));
+    row->addWidget(buildSheet_);
+    column->addLayout(row);
+    connect(buildSheet_, &QPushButton::clicked, this, &CheckTab::showBuildSheet);
+    return section;
+}
+
+void CheckTab::showModelToLog() {
+    const auto& result = model_->result();
+    measurements_->showModel(result && !model_->stale() ? result->figures.neededInductanceMicrohenry
+                                                        : std::nullopt);
+}
+
+void CheckTab::showBuildSheet() {
+    if (design_[Field::F].isZero()) return;
+    report::BuildSheetInput input;
+    input.design = design_;
+    input.units = units_;
+    input.name = std::filesystem::path(
+                     files::designFileName(design_[Field::F], design_[Field::CD], design_[Field::LD], units_))
+                     .stem()
+                     .string();
+    input.date = report::todayShortDate();
+    input.paper = platform::localePaper();
+    if (const auto& result = model_->result(); result && !model_->stale()) {
+        report::BuildSheetModel figures;
+        figures.neededInductance = result->figures.neededInductanceMicrohenry;
+        figures.resonanceMHz = result->figures.resonanceMHz;
+        input.model = figures;
+    }
+    const report::BuildSheet sheet = report::buildSheet(input);
+    platform::PreviewPaper paper;
+    paper.trueSize = true;
+    paper.pdfName = QString::fromStdString(input.name) + QStringLiteral(" build sheet.pdf");
+    platform::previewPages(this, sheet.pages,
+                           QStringLiteral("Build sheet: %1").arg(QString::fromStdString(input.name)), {}, {},
+                           paper);
+}
+
+void CheckTab::calibrateFromLog() {
+    const auto found = vx::calibrateFromLog(design_, units_, measurements_->points());
+    if (!found) {
+        measured_.reset();
+        measuredFromLog_ = false;
+        calibration_.reset();
+        showCalibration();
+        scatter_->setText(QString::fromStdString(found.reason()));
+        scatter_->setCursorPosition(0);
+        scatter_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    measured_ = found->turnsThatWorked;
+    measuredFromLog_ = true;
+    turns_->setText(QString::fromStdString(found->turnsThatWorked.toFixed(2)));
+    calibration_ = found->calibration;
+    showCalibration();
+    scatter_->setText(
+        QStringLiteral("%1 points, %2 kHz RMS, %3 kHz at most")
+            .arg(found->points)
+            .arg(QString::fromStdString(Decimal::fromDouble(found->scatterRmsKHz).toFixed(1)),
+                 QString::fromStdString(Decimal::fromDouble(found->scatterLargestKHz).toFixed(1))));
+    scatter_->setCursorPosition(0);
+    // The outcome is heard where the focus goes: the factor found.
+    factorFound_->setFocus(Qt::OtherFocusReason);
 }
 
 void CheckTab::showEvent(QShowEvent* event) {
@@ -267,11 +365,22 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     turnsFound_ = result(QStringLiteral("Number of Turns it gives"), QStringLiteral("turnsFound"), 1);
     reach_ = result(QStringLiteral("The turns that worked lie"), QStringLiteral("reach"), 2);
     reach_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    scatter_ = result(QStringLiteral("The log's points scatter"), QStringLiteral("scatter"), 2);
+    scatter_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    scatter_->setToolTip(
+        QStringLiteral("How far the measurements' resonances lie from the calculator's line at "
+                       "the factor found from them."));
+    fromLog_ = checkButton(QStringLiteral("From the Log"), QStringLiteral("calibrateFromLog"), section);
+    fromLog_->setToolTip(
+        QStringLiteral("Takes the turns that worked from the measurements below: the turns at "
+                       "which they put the resonance on the design's frequency."));
+    grid->addWidget(fromLog_, 3, 2);
     apply_ = checkButton(QStringLiteral("Apply"), QStringLiteral("applyFactor"), section);
     apply_->setToolTip(QStringLiteral("Puts the factor into the Capacitance Factor and recalculates."));
     grid->addWidget(apply_, 2, 2);
     grid->setColumnStretch(0, 1);
-    platform::moveWithArrows({turns_, factorFound_, turnsFound_, reach_});
+    platform::moveWithArrows({turns_, factorFound_, turnsFound_, reach_, scatter_});
+    connect(fromLog_, &QPushButton::clicked, this, &CheckTab::calibrateFromLog);
 
     connect(turns_, &QLineEdit::textChanged, this,
             [this] { find_->setEnabled(turns_->hasAcceptableInput()); });
@@ -308,8 +417,18 @@ void CheckTab::showDesign(const Record& design, UnitSystem units) {
                                 : described(coil, warningsRow_) + QStringLiteral(". ") + meaning,
                             true);
     }
-    // A factor found earlier is found again for the design as it now is.
-    if (measured_) calibration_ = calibrateFactor(design_, units_, *measured_);
+    measurements_->showDesign(design, units);
+    showModelToLog();
+    buildSheet_->setEnabled(!design[Field::F].isZero());
+    // A factor found earlier is found again for the design as it now is; one from the log, from
+    // the new design's log.
+    if (measuredFromLog_) {
+        const auto found = vx::calibrateFromLog(design_, units_, measurements_->points());
+        calibration_ = found ? std::optional(found->calibration) : std::nullopt;
+        if (!found) scatter_->setText(QString::fromStdString(found.reason()));
+    } else if (measured_) {
+        calibration_ = calibrateFactor(design_, units_, *measured_);
+    }
     showCalibration();
 }
 
@@ -318,6 +437,8 @@ void CheckTab::findFactor() {
     const auto measured = picture ? picture->parseEntry(turns_->text().toStdString()) : std::nullopt;
     if (!measured || !turns_->hasAcceptableInput()) return;
     measured_ = *measured;
+    measuredFromLog_ = false;
+    scatter_->clear();
     calibration_ = calibrateFactor(design_, units_, *measured_);
     showCalibration();
     platform::announce(this, QStringLiteral("Capacitance Factor found: %1. It gives %2 turns; the turns that "

@@ -3,8 +3,9 @@
 // The design window's Check tab: a builder's check of the design beside the original's figures.
 // On the left the antenna to scale with every dimension labelled; on the right, in sections
 // from the top, a second opinion on the tuning and source coils and the capacitance factor found
-// from the turns that worked, then the model check. Further sections go below them; the column
-// scrolls when they are more than the window holds.
+// from the turns that worked (typed, or from the measurements log), then the model check, the
+// build sheet and the measurements log. Further sections go below them; the column scrolls when
+// they are more than the window holds.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@ namespace vx::windows {
 inline constexpr std::string_view kCheckTab = "   Check";  // led in by blanks, as the other pages
 
 class DrawingView;
+class MeasurementsSection;
 class ModelSection;
 
 class CheckTab : public QWidget {
@@ -56,8 +58,16 @@ public:
     QLineEdit* turnsField() const { return turns_; }
     QPushButton* findButton() const { return find_; }
     QPushButton* applyButton() const { return apply_; }
+    QPushButton* fromLogButton() const { return fromLog_; }
+    QLineEdit* scatterField() const { return scatter_; }
+    QPushButton* buildSheetButton() const { return buildSheet_; }
     const std::optional<Calibration>& calibration() const { return calibration_; }
     ModelSection* modelSection() const { return model_; }
+    MeasurementsSection* measurementsSection() const { return measurements_; }
+
+    // What the buttons do.
+    void calibrateFromLog();
+    void showBuildSheet();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +75,8 @@ protected:
 private:
     QWidget* buildCoilCheck(const DialogUnits& du);
     QWidget* buildCalibration(const DialogUnits& du);
+    QWidget* buildBuildSheet(const DialogUnits& du);
+    void showModelToLog();
     QLineEdit* valueField(const QString& accessibleName, const QString& objectName, int width);
     void findFactor();
     void applyFactor();
@@ -84,9 +96,14 @@ private:
     QLineEdit* factorFound_ = nullptr;
     QLineEdit* turnsFound_ = nullptr;
     QLineEdit* reach_ = nullptr;
+    QPushButton* fromLog_ = nullptr;
+    QLineEdit* scatter_ = nullptr;
+    QPushButton* buildSheet_ = nullptr;
     std::optional<Decimal> measured_;  // the turns the last search was for
+    bool measuredFromLog_ = false;     // and whether they came from the log
     std::optional<Calibration> calibration_;
     ModelSection* model_ = nullptr;
+    MeasurementsSection* measurements_ = nullptr;
 };
 
 }  // namespace vx::windows

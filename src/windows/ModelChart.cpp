@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-#include "windows/DesignLayout.h"
+#include "windows/CheckLook.h"
 
 namespace vx::windows {
 
@@ -37,18 +37,7 @@ QString ohms(double value) {
 }
 
 QValueAxis* axis(QChart* chart, const QString& title, const QColor& colour, Qt::Alignment side) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setTitleFont(windowFont(7));
-    axis->setLabelsFont(windowFont(7));
-    axis->setLabelFormat(QStringLiteral("%g"));
-    // The chart is small: labels of five digits are shown whole rather than cut short.
-    axis->setTruncateLabels(false);
-    axis->setLinePenColor(colour);
-    axis->setLabelsColor(colour);
-    axis->setTitleBrush(colour);
-    chart->addAxis(axis, side);
-    return axis;
+    return checkChartAxis(chart, title, colour, side);
 }
 
 // A value axis from low to high, a little beyond them, on round numbers; never below zero for a
@@ -60,14 +49,7 @@ void span(QValueAxis* axis, double low, double high) {
 }
 
 QLineSeries* series(QChart* chart, const QString& name, const QColor& colour, Qt::PenStyle style) {
-    auto* line = new QLineSeries;
-    line->setName(name);
-    QPen pen(colour);
-    pen.setWidthF(style == Qt::SolidLine ? 2 : 1.5);
-    pen.setStyle(style);
-    line->setPen(pen);
-    chart->addSeries(line);
-    return line;
+    return checkChartLine(chart, name, colour, style);
 }
 
 // A frequency marked by a line across the plot, in the legend with its name.
@@ -82,20 +64,7 @@ void mark(QChart* chart, const QString& name, const QColor& colour, double f, QV
 }  // namespace
 
 ModelChart::ModelChart(QWidget* parent) : QChartView(parent) {
-    setRenderHint(QPainter::Antialiasing);
-    // Read by a screen reader among the figures; the Tab key passes it by.
-    setFocusPolicy(Qt::NoFocus);
-    QChart* c = chart();
-    c->setAnimationOptions(QChart::NoAnimation);
-    c->setBackgroundRoundness(0);
-    c->setMargins(QMargins(2, 2, 2, 2));
-    c->layout()->setContentsMargins(0, 0, 0, 0);
-    c->setTitleFont(windowFont(8, true));
-    c->legend()->setAlignment(Qt::AlignBottom);
-    c->legend()->setFont(windowFont(7));
-    c->legend()->setContentsMargins(0, 0, 0, 0);
-    setAccessibleName(QStringLiteral("Model impedance chart"));
-    viewport()->setAccessibleName(accessibleName());
+    setUpCheckChart(this, QStringLiteral("Model impedance chart"));
     clear();
 }
 

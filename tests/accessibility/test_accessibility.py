@@ -795,8 +795,11 @@ def heard_with_orca(program, orca, work):
           "the source coil's %r is heard as %r" % (row[2], spoken))
 
     # The model run from the keyboard: its end told, and the focus on its figures.
-    orca.press("Tab")  # the turns that worked
-    check(any("Run model" in line for line in orca.press("Tab")), "Tab does not reach Run model")
+    for _ in range(16):  # over the turns that worked and the sections above the model check
+        if any(line.startswith("Run model") for line in orca.press("Tab")):
+            break
+    else:
+        raise Failure("Tab does not reach Run model")
     orca.press("space")
     figures = find(design, "table", "Model check figures").get_table_iface()
     wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 2)), timeout=60)

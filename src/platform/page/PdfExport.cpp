@@ -46,8 +46,11 @@ Status writePdf(const std::vector<Page>& pages, const std::filesystem::path& pat
                 writer.setPageLayout(layoutOf(pages[i]));
                 writer.newPage();
             }
-            const QRect full = writer.pageLayout().fullRectPixels(writer.resolution());
-            paintPage(painter, pages[i], QRectF(0, 0, full.width(), full.height()));
+            // At the page's own size: the PDF's page is given in whole points, and a page drawn to
+            // fill it would be scaled by the rounding (A4's 595.3 points are 595).
+            const double dots = writer.resolution() / 1000.0;
+            paintPage(painter, pages[i],
+                      QRectF(0, 0, pageExtent(pages[i].width) * dots, pageExtent(pages[i].height) * dots));
         }
         painter.end();
     }

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/page/PageLayout.h"
 #include "platform/page/PagePainter.h"
@@ -29,10 +30,10 @@ namespace vx::platform {
 
 namespace {
 
-std::optional<QString> askForPdfFile(QWidget* parent) {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"),
-                                                QDir::current().filePath(QStringLiteral("Report.pdf")),
-                                                QStringLiteral("PDF files (*.pdf)"));
+std::optional<QString> askForPdfFile(QWidget* parent, const QString& name) {
+    QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), QDir::current().filePath(name),
+                                     QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty()) return std::nullopt;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     return path;
@@ -42,29 +43,52 @@ void showSaveError(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("VX Error Message"), text);
 }
 
-// The page at its true size from the paper's corner when it fits, else scaled to fit.
-QRectF targetOn(QPrinter& printer, const Page& page) {
+// The page at its true size from the paper's corner when it fits or must stay true, else scaled
+// to fit.
+QRectF targetOn(QPrinter& printer, const Page& page, bool trueSize) {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const double dpi = printer.resolution();
     QSizeF size(pageExtent(page.width) * dpi / 1000.0, pageExtent(page.height) * dpi / 1000.0);
-    if (size.width() > paper.width() || size.height() > paper.height()) {
+    if (!trueSize && (size.width() > paper.width() || size.height() > paper.height())) {
         size.scale(paper.size(), Qt::KeepAspectRatio);
     }
     return QRectF(QPointF(0, 0), size);
 }
 
+// Paper of the page's own size: A4 or Letter by name where it is one of them, so the printer
+// takes it from the right tray.
+QPageSize pageSizeOf(const Page& page) {
+    for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter}) {
+        const QSizeF inches = QPageSize(id).size(QPageSize::Inch);
+        if (std::abs(inches.width() * 1000 - page.width) < 5 &&
+            std::abs(inches.height() * 1000 - page.height) < 5)
+            return QPageSize(id);
+    }
+    return QPageSize(QSizeF(pageExtent(page.width) / 1000.0, pageExtent(page.height) / 1000.0),
+                     QPageSize::Inch, QString(), QPageSize::ExactMatch);
+}
+
 }  // namespace
 
 PagePreview::PagePreview(std::vector<Page> pages, const QString& title, QWidget* parent,
-                         PreviewPrompts prompts)
-    : QPrintPreviewDialog(parent), pages_(std::move(pages)), prompts_(std::move(prompts)) {
-    if (!prompts_.choosePdfFile) prompts_.choosePdfFile = askForPdfFile;
+                         PreviewPrompts prompts, PreviewPaper paperOptions)
+    : QPrintPreviewDialog(parent),
+      pages_(std::move(pages)),
+      prompts_(std::move(prompts)),
+      paperOptions_(std::move(paperOptions)) {
+    if (!prompts_.choosePdfFile) {
+        prompts_.choosePdfFile = [name = paperOptions_.pdfName](QWidget* p) {
+            return askForPdfFile(p, name);
+        };
+    }
     if (!prompts_.showError) prompts_.showError = showSaveError;
     setWindowTitle(title);
     resize(900, 1000);
 
     QPrinter* paper = printer();
-    paper->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const QPageSize size =
+        paperOptions_.trueSize && !pages_.empty() ? pageSizeOf(pages_.front()) : QPageSize(QPageSize::A4);
+    paper->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     paper->setFullPage(true);
     paper->setDocName(title);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &PagePreview::printPages);
@@ -184,7 +208,7 @@ void PagePreview::printPages(QPrinter* printer) {
     for (std::size_t n = 0; n < chosen.size(); ++n) {
         if (n > 0) printer->newPage();
         const Page& page = pages_[static_cast<std::size_t>(chosen[n])];
-        paintPage(painter, page, targetOn(*printer, page));
+        paintPage(painter, page, targetOn(*printer, page, paperOptions_.trueSize));
     }
     painter.end();
 }
@@ -218,8 +242,9 @@ PreviewWatcher* PreviewWatcher::current() {
 }
 
 void previewPages(QWidget* parent, const std::vector<Page>& pages, const QString& title,
-                  const PreviewPrompts& prompts, const std::function<void(PagePreview&)>& shownHere) {
-    PagePreview dialog(pages, title, parent, prompts);
+                  const PreviewPrompts& prompts, const std::function<void(PagePreview&)>& shownHere,
+                  const PreviewPaper& paper) {
+    PagePreview dialog(pages, title, parent, prompts, paper);
     std::function<void(PagePreview&)> shown = shownHere;
     if (!shown && watcher != nullptr) {
         ++watcher->opened_;

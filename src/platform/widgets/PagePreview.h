@@ -26,11 +26,21 @@ struct PreviewPrompts {
     std::function<void(QWidget* parent, const QString& text)> showError;
 };
 
+// How the pages go to paper.
+struct PreviewPaper {
+    // Each page on paper of its own size, never scaled: what is drawn at a true size (a template,
+    // a ruler) prints at it. Otherwise the pages go on A4, scaled down where they are larger.
+    bool trueSize = false;
+    QString pdfName = QStringLiteral("Report.pdf");  // proposed when saving as PDF
+};
+
 class PagePreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
     PagePreview(std::vector<Page> pages, const QString& title, QWidget* parent = nullptr,
-                PreviewPrompts prompts = {});
+                PreviewPrompts prompts = {}, PreviewPaper paper = {});
+
+    const PreviewPaper& paper() const { return paperOptions_; }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     QPrintPreviewWidget* previewWidget() const { return preview_; }
@@ -48,6 +58,7 @@ private:
 
     std::vector<Page> pages_;
     PreviewPrompts prompts_;
+    PreviewPaper paperOptions_;
     QPrintPreviewWidget* preview_ = nullptr;
     QAction* savePdf_ = nullptr;
 };
@@ -55,7 +66,8 @@ private:
 // Opens the previewer modally and returns when the user leaves it. `shown` runs once the
 // window is on the screen (a test drives and closes it from there).
 void previewPages(QWidget* parent, const std::vector<Page>& pages, const QString& title,
-                  const PreviewPrompts& prompts = {}, const std::function<void(PagePreview&)>& shown = {});
+                  const PreviewPrompts& prompts = {}, const std::function<void(PagePreview&)>& shown = {},
+                  const PreviewPaper& paper = {});
 
 // Test seam for callers that open the previewer themselves: while a watcher exists, every
 // previewer opened without its own `shown` runs the watcher's once it is on the screen
@@ -72,7 +84,7 @@ public:
 
 private:
     friend void previewPages(QWidget*, const std::vector<Page>&, const QString&, const PreviewPrompts&,
-                             const std::function<void(PagePreview&)>&);
+                             const std::function<void(PagePreview&)>&, const PreviewPaper&);
     std::function<void(PagePreview&)> shown_;
     int opened_ = 0;
     PreviewWatcher* previous_ = nullptr;

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vxcalc buildsheet: the design's build sheet as a PDF, its winding templates at their true size.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc/Calc.h"
+#include "calc/Record.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
+#include "cli/DesignLines.h"
+#include "cli/GuiApplication.h"
+#include "cli/Interrupt.h"
+#include "files/FileText.h"
+#include "model/ModelCheck.h"
+#include "platform/page/Paper.h"
+#include "platform/page/PdfExport.h"
+#include "report/BuildSheet.h"
+#include "report/ReportValues.h"
+
+namespace vx::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BuildSheetOptions {
+    bool metric = false;
+    bool model = false;
+    std::string pdf;
+    std::string paper;
+    std::vector<std::string> entries;
+};
+
+std::string designName(const Record& record, UnitSystem units) {
+    return fs::path(files::designFileName(record[Field::F], record[Field::CD], record[Field::LD], units))
+        .stem()
+        .string();
+}
+
+int runBuildSheet(const BuildSheetOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.pdf.empty()) {
+        err << "vxcalc buildsheet: give the PDF to write with --pdf OUT.pdf\n";
+        return kExitUsage;
+    }
+    std::optional<platform::Paper> paper;
+    if (!options.paper.empty()) {
+        paper = platform::paperByName(options.paper);
+        if (!paper) {
+            err << "vxcalc buildsheet: --paper '" << options.paper << "': give a4 or letter\n";
+            return kExitUsage;
+        }
+    }
+    Record record;
+    if (!storeEntries("buildsheet", options.entries, record, err)) return kExitUsage;
+    const UnitSystem units = options.metric ? UnitSystem::Metric : UnitSystem::Imperial;
+    fullRecalculation(record, units);
+    warnSaturated("buildsheet", record, err);
+
+    report::BuildSheetInput input;
+    input.design = record;
+    input.units = units;
+    input.name = designName(record, units);
+    if (options.model) {
+        model::ModelRun run(record, units);
+        int interrupted = 0;
+        const Result<model::ModelResult> result = runInterruptibly(run, interrupted);
+        if (!result) {
+            err << "vxcalc buildsheet: the model was not run. " << result.reason() << '\n';
+            return interrupted != 0 ? interrupted : kExitFailure;
+        }
+        report::BuildSheetModel figures;
+        figures.neededInductance = result->figures.neededInductanceMicrohenry;
+        figures.resonanceMHz = result->figures.resonanceMHz;
+        input.model = figures;
+    }
+
+    const auto app = guiApplication();
+    input.date = report::todayShortDate();
+    input.paper = paper.value_or(platform::localePaper());
+    const report::BuildSheet sheet = report::buildSheet(input);
+    for (const std::string& problem : sheet.untemplated)
+        err << "vxcalc buildsheet: note: no template. " << problem << '\n';
+    if (const Status written = platform::writePdf(sheet.pages, options.pdf); !written) {
+        err << "vxcalc buildsheet: " << written.reason() << '\n';
+        return kExitFailure;
+    }
+    out << fs::absolute(options.pdf).lexically_normal().string() << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+Run defineBuildSheet(CommandLine& line) {
+    auto options = std::make_shared<BuildSheetOptions>();
+    line.describe(
+        "Computes the design as calc does and writes its build sheet as a PDF: page 1 the parts\n"
+        "and figures (each cylinder and its sheet blank, the spacing, the tuning coil's turns,\n"
+        "length and wire to cut, the phasing and source coils, the labelled drawing), then the\n"
+        "winding templates at their true size, a strip per coil to wrap round its former with a\n"
+        "line per turn, and a 100 mm and a 4 in ruler to check the print. Print it at 100 %, never\n"
+        "fitted to the page. Prints the path written.",
+        "Example: vxcalc buildsheet F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5 --pdf sheet.pdf");
+    line.flag("--metric", options->metric, "compute in millimetres (default: inches)");
+    line.value("--pdf", options->pdf, "OUT.pdf", "a path",
+               "write the build sheet as the PDF file OUT.pdf (required)");
+    line.value("--paper", options->paper, "a4|letter", "a4 or letter",
+               "the paper (default: the locale's, LC_PAPER)");
+    line.flag("--model", options->model,
+              "also solve the design as a NEC-2 model with nec2c and give the model's\n"
+              "figures beside the calculator's");
+    line.words("KEY=VALUE", options->entries, "a field and its value, as calc takes them");
+    return [options](std::ostream& out, std::ostream& err) { return runBuildSheet(*options, out, err); };
+}
+
+}  // namespace vx::cli

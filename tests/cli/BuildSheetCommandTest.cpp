@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vxcalc buildsheet run as a program, its PDF measured by poppler: the words where pdftotext
+// finds them, and the lines as pdftocairo draws them. The rulers are 100 mm and 4 in on the
+// page, the strip as long as the former's circumference and as high as the coil, its turn lines
+// the pitch apart; page 1 says what the calculation and the model say.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+#include "support/TestFiles.h"
+
+namespace vx::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+    double centre() const { return (xMin + xMax) / 2; }
+};
+
+// The words of one page as pdftotext -bbox finds them, in points from the top left.
+std::vector<Word> wordsOf(const std::string& pdf, int page) {
+    const ProgramRun run =
+        runTool("pdftotext", {"-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<Word> words;
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word); it != std::sregex_iterator();
+         ++it) {
+        const auto& m = *it;
+        words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+// The words as lines of the page, each from left to right.
+std::string textOf(std::vector<Word> words) {
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return std::abs(a.yMin - b.yMin) < 1.5 ? a.xMin < b.xMin : a.yMin < b.yMin;
+    });
+    std::string text;
+    double line = -1;
+    for (const Word& w : words) {
+        if (line >= 0 && std::abs(w.yMin - line) >= 1.5) text += "\n";
+        text += w.text + " ";
+        line = w.yMin;
+    }
+    return text;
+}
+
+struct Stroke {
+    double width;  // in the page's points
+    std::vector<std::pair<double, double>> points;
+    bool closed;
+};
+
+// The stroked paths of one page as pdftocairo draws it as SVG, in points from the top left.
+std::vector<Stroke> strokesOf(const std::string& pdf, int page, const std::filesystem::path& folder) {
+    const std::string svg = (folder / ("page" + std::to_string(page) + ".svg")).string();
+    const ProgramRun run =
+        runTool("pdftocairo", {"-svg", "-f", std::to_string(page), "-l", std::to_string(page), pdf, svg});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string text = slurp(svg);
+    const std::regex path(
+        R"re(<path style="fill:none;stroke-width:([0-9.]+);[^"]*" d="([^"]*)" transform="matrix\(([^)]*)\)"/>)re");
+    std::vector<Stroke> strokes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), path); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        double a, b, c, d, e, f;
+        if (std::sscanf(m[3].str().c_str(), "%lf,%lf,%lf,%lf,%lf,%lf", &a, &b, &c, &d, &e, &f) != 6) continue;
+        Stroke stroke{std::stod(m[1]) * a, {}, false};
+        std::istringstream in(m[2].str());
+        std::string op;
+        while (in >> op) {
+            if (op == "Z") {
+                stroke.closed = true;
+                continue;
+            }
+            double x, y;
+            in >> x >> y;
+            stroke.points.emplace_back(a * x + c * y + e, b * x + d * y + f);
+        }
+        strokes.push_back(std::move(stroke));
+    }
+    return strokes;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> design;  // --metric and the entries
+    const char* paper;                // the option as given
+    double pageWidth, pageHeight;     // points
+    double unit;                      // points per unit of the design
+};
+
+ProgramRun calcOf(const Case& c) {
+    std::vector<std::string> args = {"calc"};
+    args.insert(args.end(), c.design.begin(), c.design.end());
+    return runVxcalc(args);
+}
+
+std::string fixed(const std::string& plain, int places) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, std::stod(plain));
+    return text;
+}
+
+const Case kCases[] = {
+    {"imperial on A4",
+     {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"},
+     "--paper=a4",
+     595,
+     842,
+     72.0},
+    {"metric on Letter",
+     {"--metric", "F=14.2", "CD=40", "LD=6", "WD=1", "SP=1.2", "CCD=32"},
+     "--paper=letter",
+     612,
+     792,
+     kPointsPerMillimetre},
+};
+
+TEST(BuildSheetCommand, TheTemplatesAreTheirTrueSizeOnThePage) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const std::string pdf = (folder / "sheet.pdf").string();
+        std::vector<std::string> args = {"buildsheet", "--pdf", pdf, c.paper};
+        args.insert(args.end(), c.design.begin(), c.design.end());
+        const ProgramRun run = runVxcalc(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, pdf + "\n");
+        const ProgramRun info = runTool("pdfinfo", {pdf});
+        EXPECT_THAT(info.out, HasSubstr("Pages:           2"));
+        char size[64];
+        std::snprintf(size, sizeof size, "Page size:       %g x %g pts", c.pageWidth, c.pageHeight);
+        EXPECT_THAT(info.out, HasSubstr(size));
+
+        // The rulers by their labels, each centred on its tick.
+        const std::vector<Word> words = wordsOf(pdf, 2);
+        std::vector<const Word*> zeros;
+        for (const Word& w : words)
+            if (w.text == "0") zeros.push_back(&w);
+        std::sort(zeros.begin(), zeros.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
+        ASSERT_GE(zeros.size(), 2u);
+        // The label on the same line as the ruler's 0.
+        auto label = [&](const std::string& text, std::size_t ruler) {
+            for (const Word& w : words)
+                if (w.text == text && std::abs(w.yMin - zeros[ruler]->yMin) < 1) return w.centre();
+            ADD_FAILURE() << "no label " << text;
+            return 0.0;
+        };
+        const double byText = (label("100", 0) - zeros[0]->centre()) / kPointsPerMillimetre;
+        ::testing::Test::RecordProperty(std::string(c.paper) + " ruler by its labels, mm",
+                                        std::to_string(byText));
+        EXPECT_NEAR(byText, 100.0, 0.3);
+        EXPECT_NEAR((label("4", 1) - zeros[1]->centre()) / kPointsPerMillimetre, 101.6, 0.3);
+
+        // The same by their lines: the longest strokes at the top are the two rulers' edges.
+        const std::vector<Stroke> strokes = strokesOf(pdf, 2, folder.path());
+        std::vector<const Stroke*> horizontal, slanted, boxes;
+        for (const Stroke& s : strokes) {
+            if (s.closed && s.points.size() >= 4) {
+                boxes.push_back(&s);
+            } else if (s.points.size() == 2) {
+                const auto [x1, y1] = s.points[0];
+                const auto [x2, y2] = s.points[1];
+                if (std::abs(y1 - y2) < 1e-6 && std::abs(x2 - x1) > 200) horizontal.push_back(&s);
+                if (std::abs(y1 - y2) > 1e-6 && std::abs(x1 - x2) > 1e-6) slanted.push_back(&s);
+            }
+        }
+        ASSERT_GE(horizontal.size(), 2u);
+        std::sort(horizontal.begin(), horizontal.end(),
+                  [](const Stroke* a, const Stroke* b) { return a->points[0].second < b->points[0].second; });
+        const auto length = [](const Stroke* s) { return std::abs(s->points[1].first - s->points[0].first); };
+        ::testing::Test::RecordProperty(std::string(c.paper) + " ruler by its line, mm",
+                                        std::to_string(length(horizontal[0]) / kPointsPerMillimetre));
+        EXPECT_NEAR(length(horizontal[0]) / kPointsPerMillimetre, 100.0, 0.3);
+        EXPECT_NEAR(length(horizontal[1]) / kPointsPerMillimetre, 101.6, 0.3);
+
+        // The tuning coil's strip: the first box below the rulers.
+        const ProgramRun calc = calcOf(c);
+        ASSERT_EQ(calc.status, 0) << calc.err;
+        const double wire = std::stod(calc.values.at("WD"));
+        const double pitch = std::stod(calc.values.at("SP"));
+        const double circumference = (std::stod(calc.values.at("CCD")) - wire) * std::numbers::pi;
+        const double coil = std::stod(calc.values.at("CL"));
+        ASSERT_GE(boxes.size(), 1u);
+        std::sort(boxes.begin(), boxes.end(),
+                  [](const Stroke* a, const Stroke* b) { return a->points[0].second < b->points[0].second; });
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (const auto& [x, y] : boxes[0]->points) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+        const double mm = c.unit / kPointsPerMillimetre;  // millimetres per unit of the design
+        ::testing::Test::RecordProperty(std::string(c.paper) + " strip against the circumference, mm",
+                                        std::to_string((right - left) / kPointsPerMillimetre) + " against " +
+                                            std::to_string(circumference * mm));
+        EXPECT_NEAR((right - left) / kPointsPerMillimetre, circumference * mm, 0.3);
+        EXPECT_NEAR((bottom - top) / kPointsPerMillimetre, coil * mm, 0.3);
+        // Its turn lines meet its left edge the pitch apart, one per turn.
+        std::vector<double> starts;
+        for (const Stroke* s : slanted) {
+            const auto [x1, y1] = s->points[0];
+            if (std::abs(x1 - left) < 0.05 && y1 >= top - 0.05 && y1 <= bottom + 0.05) starts.push_back(y1);
+        }
+        std::sort(starts.begin(), starts.end());
+        ASSERT_GE(starts.size(), 10u);
+        EXPECT_EQ(starts.size(), static_cast<std::size_t>(std::ceil(std::stod(calc.values.at("NT")))));
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            EXPECT_NEAR((starts[i] - starts[i - 1]) / kPointsPerMillimetre, pitch * mm, 0.02) << i;
+        EXPECT_NEAR((starts.back() - starts.front()) / kPointsPerMillimetre,
+                    (static_cast<double>(starts.size()) - 1) * pitch * mm, 0.1);
+    }
+}
+
+// Page 1 says what the calculation says, and with --model what the model says beside it.
+TEST(BuildSheetCommand, PageOneHasTheCalculationsAndTheModelsFigures) {
+    const TempFolder folder;
+    const std::string pdf = (folder / "sheet.pdf").string();
+    const std::vector<std::string> design = {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"};
+    std::vector<std::string> args = {"buildsheet", "--model", "--pdf", pdf, "--paper", "a4"};
+    args.insert(args.end(), design.begin(), design.end());
+    const ProgramRun run = runVxcalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> modelArgs = {"model"};
+    modelArgs.insert(modelArgs.end(), design.begin(), design.end());
+    const ProgramRun model = runVxcalc(modelArgs);
+    ASSERT_EQ(model.status, 0) << model.err;
+    const ProgramRun calc = runVxcalc({"calc", "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+
+    const std::string page = textOf(wordsOf(pdf, 1));
+    const auto& v = calc.values;
+    const double lead = 6.0;
+    const std::string figures[] = {
+        "726",
+        "Imperial: lengths in inches",
+        "Diameter 2.00 in",
+        "Length " + fixed(v.at("CCL"), 2) + " in",
+        // Round the cylinder, pi x CD and the seam's half inch; along it, its length.
+        "(round x along) " + fixed(std::to_string(2 * std::numbers::pi + 0.5), 2) + " x " +
+            fixed(v.at("CCL"), 2) + " in",
+        "Overall length " + fixed(v.at("TL"), 2) + " in",
+        "(\u00b5H) " + fixed(v.at("CI"), 2) + " " + fixed(model.values.at("MODEL_L_NEEDED_UH"), 2),
+        "Turns " + fixed(v.at("NT"), 2),
+        "Coil length " + fixed(v.at("CL"), 2) + " in",
+        "Wire length " + fixed(v.at("LW"), 2) + " in",
+        "leads " + fixed(std::to_string(std::stod(v.at("LW")) + 2 * lead), 2) + " in",
+        "(MHz) 7.100 " + fixed(model.values.at("MODEL_RESONANCE_MHZ"), 3),
+        "Turns " + fixed(v.at("PCNT"), 2),
+        "Turns " + fixed(v.at("SCT"), 2),
+    };
+    for (const std::string& figure : figures) EXPECT_THAT(page, HasSubstr(figure));
+}
+
+TEST(BuildSheetCommand, WrongCommandLinesAndFailures) {
+    const TempFolder folder;
+    const std::string pdf = (folder / "sheet.pdf").string();
+    struct Bad {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"buildsheet", "F=7.1"}, 2, "give the PDF to write with --pdf OUT.pdf"},
+        {{"buildsheet", "F=7.1", "--pdf", pdf, "--paper", "a5"}, 2, "--paper 'a5': give a4 or letter"},
+        {{"buildsheet", "XYZ=1", "--pdf", pdf}, 2, "unknown key"},
+        {{"buildsheet", "F=7.1", "--pdf", (folder / "missing" / "s.pdf").string()}, 1, "Cannot write"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ProgramRun run = runVxcalc(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    // Nothing to wind still makes a sheet, and says why there are no templates.
+    const ProgramRun empty = runVxcalc({"buildsheet", "--pdf", pdf});
+    EXPECT_EQ(empty.status, 0) << empty.err;
+    EXPECT_THAT(empty.err, HasSubstr("no template. Tuning coil: fewer than one turn"));
+    EXPECT_THAT(runTool("pdfinfo", {pdf}).out, HasSubstr("Pages:           1"));
+}
+
+}  // namespace
+}  // namespace vx::testing

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Check tab's measurements and build sheet as a user meets them: entries added, changed and
+// deleted through the real dialog into the working folder's user file, the table reached from
+// the keyboard with its headers in words, a refused entry said at the field at fault, a locked
+// user file told with nothing lost, the factor found from the log as from the same turns, and the
+// build sheet shown in the previewer at its true size.
+
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "DesignWindowTestSupport.h"
+#include "calc/Calibration.h"
+#include "platform/widgets/PagePreview.h"
+#include "shell/UserFile.h"
+#include "windows/CheckTab.h"
+#include "windows/LogChart.h"
+#include "windows/MeasurementsSection.h"
+
+using vx::Field;
+using vx::UnitSystem;
+using vx::shell::Measurement;
+using vx::windows::MeasurementDialog;
+
+namespace {
+
+class MeasurementsTest : public vx::testing::DesignWindowFixture {
+protected:
+    void SetUp() override {
+        DesignWindowFixture::SetUp();
+        open(UnitSystem::Imperial);
+        enterFirstExample();
+        window().tabs()->setCurrentIndex(2);
+        settle();
+        check_ = qobject_cast<vx::windows::CheckTab*>(window().tabs()->currentWidget());
+        ASSERT_NE(check_, nullptr);
+        section_ = check_->measurementsSection();
+        // Each entry through the real dialog, as typed into its fields.
+        section_->setEditor([this](QWidget* parent, const Measurement& start, const QString& title) {
+            MeasurementDialog dialog(start, title, parent);
+            shownStart_ = start;
+            if (!typing_) return std::optional<Measurement>();
+            typing_(dialog);
+            dialog.accept();
+            refusal_ = dialog.problem()->isHidden() ? QString() : dialog.problem()->text();
+            // Read now: the dialog and its fields end with this call.
+            QWidget* focus = dialog.focusWidget();
+            focusAtRefusal_ = focus ? focus->objectName() : QString();
+            refusalSpoken_ = focus ? focus->accessibleDescription() : QString();
+            return dialog.result() == QDialog::Accepted ? std::optional(dialog.entry()) : std::nullopt;
+        });
+    }
+
+    static void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        field->insert(text);
+    }
+
+    std::vector<std::string> stored() {
+        std::vector<std::string> notes;
+        const auto file = vx::shell::UserFile::open(workDir());
+        EXPECT_TRUE(file) << file.reason();
+        if (!file) return notes;
+        for (const auto& row : (*file)->allMeasurements().value().entries) notes.push_back(row.entry.note);
+        return notes;
+    }
+
+    QString cell(int row, int column) { return section_->table()->item(row, column)->text(); }
+
+    vx::windows::CheckTab* check_ = nullptr;
+    vx::windows::MeasurementsSection* section_ = nullptr;
+    std::function<void(MeasurementDialog&)> typing_;
+    Measurement shownStart_;
+    QString refusal_;
+    QString focusAtRefusal_;
+    QString refusalSpoken_;
+};
+
+TEST_F(MeasurementsTest, AddEditAndDeleteThroughTheDialogIntoTheUserFile) {
+    QTableWidget* table = section_->table();
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_FALSE(section_->editButton()->isEnabled());
+    EXPECT_EQ(section_->status()->text(), "No measurements of this design yet.");
+
+    typing_ = [](MeasurementDialog& d) {
+        type(d.dateField(), "2024-05-01");
+        type(d.turnsField(), "30,5");  // a comma is the decimal point
+        type(d.resonanceField(), "6.95");
+        type(d.bandwidthField(), "21");
+        d.threeDbKind()->setChecked(true);
+        type(d.swrField(), "1.4");
+        type(d.noteField(), "wound long");
+    };
+    section_->addButton()->click();
+    settle();
+    // The dialog starts from today and the design's own turns.
+    EXPECT_EQ(shownStart_.turns, window().record().get(Field::NT));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "2024-05-01");
+    EXPECT_EQ(cell(0, 1), "30.50");
+    EXPECT_EQ(cell(0, 2), "6.95");
+    EXPECT_EQ(cell(0, 3), "21");
+    EXPECT_EQ(cell(0, 4), "3 dB");
+    EXPECT_EQ(cell(0, 5), "1.40");
+    EXPECT_EQ(cell(0, 6), "wound long");
+    // What was done is said, and heard where the focus goes: the new row.
+    EXPECT_EQ(section_->status()->text(), "Added: 30.50 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(stored(), std::vector<std::string>{"wound long"});
+
+    typing_ = [](MeasurementDialog& d) {
+        EXPECT_EQ(d.turnsField()->text(), "30.5");
+        EXPECT_TRUE(d.threeDbKind()->isChecked());
+        type(d.turnsField(), "29.25");
+        type(d.bandwidthField(), "");
+        type(d.noteField(), "pruned");
+    };
+    QTest::keyClick(table, Qt::Key_Return);  // Enter in the table edits its row
+    settle();
+    EXPECT_EQ(cell(0, 1), "29.25");
+    EXPECT_EQ(cell(0, 3), "");
+    EXPECT_EQ(cell(0, 4), "");
+    EXPECT_EQ(section_->status()->text(), "Changed: 29.25 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(stored(), std::vector<std::string>{"pruned"});
+
+    dialogs().answer(vx::windows::Answer::No);
+    QTest::keyClick(table, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(table->rowCount(), 1);
+    dialogs().answer(vx::windows::Answer::Yes);
+    section_->deleteButton()->click();
+    settle();
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(section_->status()->text(), "Deleted: 29.25 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(QApplication::focusWidget(), section_->addButton());
+    EXPECT_TRUE(stored().empty());
+    ASSERT_GE(dialogs().prompts().size(), 2u);
+    EXPECT_EQ(dialogs().prompts().back().text,
+              "Delete the measurement of 29.25 turns at 6.95 MHz on 2024-05-01?");
+}
+
+TEST_F(MeasurementsTest, ARefusedEntryIsSaidAtTheFieldAtFaultAndNothingIsStored) {
+    struct Case {
+        const char* name;
+        std::function<void(MeasurementDialog&)> typing;
+        const char* says;
+        const char* field;
+    } cases[] = {
+        {"no resonance", [](MeasurementDialog& d) { type(d.resonanceField(), ""); },
+         "The resonance in MHz must be above 0", "resonanceMeasured"},
+        {"a date that is none", [](MeasurementDialog& d) { type(d.dateField(), "2024-02-30"); },
+         "calendar date", "measuredOn"},
+        {"turns to thousandths", [](MeasurementDialog& d) { type(d.turnsField(), "28.125"); },
+         "2 decimal places", "turnsWound"},
+        {"an SWR below 1", [](MeasurementDialog& d) { type(d.swrField(), "0.5"); },
+         "The SWR must be at least 1", "swrMeasured"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typing_ = [&](MeasurementDialog& d) {
+            type(d.resonanceField(), "7.1");
+            c.typing(d);
+        };
+        section_->addButton()->click();
+        settle();
+        EXPECT_THAT(refusal_.toStdString(), ::testing::HasSubstr(c.says));
+        EXPECT_EQ(focusAtRefusal_, c.field);
+        // A screen reader hears the reason with the field.
+        EXPECT_EQ(refusalSpoken_, refusal_);
+    }
+    EXPECT_EQ(section_->table()->rowCount(), 0);
+    EXPECT_TRUE(stored().empty());
+    // Every entry is labelled for a screen reader.
+    MeasurementDialog dialog(Measurement{}, "Add a measurement");
+    for (QLineEdit* field : {dialog.dateField(), dialog.turnsField(), dialog.resonanceField(),
+                             dialog.bandwidthField(), dialog.swrField(), dialog.noteField()})
+        EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+}
+
+TEST_F(MeasurementsTest, TheTableIsOneStopOfTabWithItsHeadersInWords) {
+    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.02"); };
+    section_->addButton()->click();
+    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.08"); };
+    section_->addButton()->click();
+    settle();
+    QTableWidget* table = section_->table();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(table->tabKeyNavigation());
+    // The arrows move inside; Tab goes on to the next control.
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentRow(), 1);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentColumn(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Measurements");
+    QAccessibleTableInterface* grid = iface->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 2);
+    // The header a screen reader reads with a cell. Qt 6.4 makes it anew for each question and
+    // leaves it to the asker: the cache takes it over, as the accessibility bridge would.
+    auto columnHeader = [&](int row, int column) {
+        QAccessibleInterface* cell = grid->cellAt(row, column);
+        if (cell == nullptr) return QString();
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+        for (QAccessibleInterface* header : headers) QAccessible::registerAccessibleInterface(header);
+        return headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(columnHeader(1, 1), "Turns wound");
+    EXPECT_EQ(columnHeader(1, 2), "Resonance in MHz");
+    EXPECT_EQ(grid->cellAt(1, 2)->text(QAccessible::Name), "7.08");
+
+    // The chart tells its points in words.
+    EXPECT_THAT(section_->chart()->description().toStdString(),
+                ::testing::HasSubstr("Measured: 28.10 turns at 7.020 MHz; 28.10 turns at 7.080 MHz"));
+    EXPECT_EQ(section_->chart()->lineCount(), 1);  // the calculator's; no model run
+}
+
+TEST_F(MeasurementsTest, ALockedUserFileIsToldAndNothingIsLost) {
+    typing_ = [](MeasurementDialog& d) {
+        type(d.resonanceField(), "7.02");
+        type(d.noteField(), "kept");
+    };
+    section_->addButton()->click();
+    settle();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((workDir() / "VX1.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.1"); };
+    dialogs().answer(vx::windows::Answer::Ok);
+    section_->addButton()->click();
+    settle();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_THAT(dialogs().messages().front().toStdString(), ::testing::HasSubstr("VX1.db"));
+    EXPECT_THAT(dialogs().messages().front().toStdString(), ::testing::HasSubstr("locked"));
+    EXPECT_THAT(section_->status()->text().toStdString(), ::testing::StartsWith("Not added: "));
+    EXPECT_EQ(stored(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(MeasurementsTest, TheFactorFromTheLogIsTheFactorOfTheSameTurns) {
+    for (const char* resonance : {"6.93", "7.02", "7.10"}) {
+        typing_ = [&](MeasurementDialog& d) {
+            type(d.turnsField(), QString::number(35.0 - 2.0 * (resonance[3] - '0')));
+            type(d.resonanceField(), resonance);
+        };
+        section_->addButton()->click();
+        settle();
+    }
+    ASSERT_EQ(section_->table()->rowCount(), 3);
+    check_->fromLogButton()->click();
+    settle();
+    ASSERT_TRUE(check_->calibration());
+    const auto same = vx::calibrateFactor(window().record(), UnitSystem::Imperial,
+                                          *vx::Decimal::fromText(check_->turnsField()->text().toStdString()));
+    EXPECT_EQ(check_->calibration()->factor, same.factor);
+    EXPECT_EQ(check_->calibration()->turns, same.turns);
+    EXPECT_THAT(check_->scatterField()->text().toStdString(), ::testing::StartsWith("3 points, "));
+    // The outcome is heard where the focus goes: the factor found.
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "factorFound");
+
+    // Another design has no log: the reason is said.
+    enter(Field::CCD, "1.6");
+    check_->fromLogButton()->click();
+    settle();
+    EXPECT_FALSE(check_->calibration());
+    EXPECT_THAT(check_->scatterField()->text().toStdString(),
+                ::testing::HasSubstr("no measurement of this design"));
+}
+
+TEST_F(MeasurementsTest, TheBuildSheetGoesToThePreviewerAtItsTrueSize) {
+    int shown = 0;
+    vx::platform::PreviewWatcher watcher([&](vx::platform::PagePreview& preview) {
+        ++shown;
+        EXPECT_TRUE(preview.paper().trueSize);
+        EXPECT_EQ(preview.paper().pdfName, "726 build sheet.pdf");
+        EXPECT_EQ(preview.pageCount(), 2);
+        EXPECT_EQ(preview.windowTitle(), "Build sheet: 726");
+        // The paper is the page's own: no page is scaled to fit it.
+        const QSizeF paper = preview.printer()->pageLayout().pageSize().size(QPageSize::Inch);
+        EXPECT_TRUE(std::abs(paper.width() - 8.27) < 0.01 || std::abs(paper.width() - 8.5) < 0.01)
+            << paper.width();
+        preview.close();
+    });
+    check_->buildSheetButton()->click();
+    settle();
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
