@@ -372,15 +372,27 @@ def main_menu(program):
 
 
 def open_from_menu(program, top_item, item=None):
-    """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter."""
-    program.keys("alt")
-    program.keys("Home")
+    """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter.
+    Each step waits until the menu bar has the keyboard there: on a busy machine a key that comes
+    before the menu bar is ready goes elsewhere, and Alt is pressed again."""
     menu = program.window("VX Antenna Designer 5.091")
     bar = find(menu, "menu bar")
     entries = [name(e) for e in children(bar)]
     check(top_item in entries, "no menu entry %r in %r" % (top_item, entries))
+    on_bar = lambda: (lambda now: now is not None and name(now) in entries)(program.focus())
+    for _ in range(3):
+        program.keys("alt")
+        try:
+            wait_for("the menu bar", on_bar, timeout=3)
+            break
+        except Failure:
+            program.activate(MENU)
+    else:
+        raise Failure("Alt does not reach the menu bar")
+    program.keys("Home")
     for _ in range(entries.index(top_item)):
         program.keys("Right")
+    wait_for("the menu entry %r" % top_item, lambda: name(program.focus() or menu) == top_item, timeout=5)
     if item is None:
         program.keys("Return")
         return
@@ -656,9 +668,19 @@ class ScreenReader:
         threading.Thread(target=self._read, daemon=True).start()
         prefs = folder / "orca"
         prefs.mkdir()
-        start("orca", ["orca", "--disable", "speech", "--disable", "braille", "--user-prefs", str(prefs),
-                       "--debug-file", os.ttyname(slave)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the screen reader to start", lambda: any("Startup complete" in line for line in self.lines))
+        # Orca will not start while another of the same user runs (another test, on a shared
+        # machine): it is tried again for a while.
+        deadline = time.time() + 60
+        while True:
+            orca = start("orca", ["orca", "--disable", "speech", "--disable", "braille", "--user-prefs", str(prefs),
+                                  "--debug-file", os.ttyname(slave)],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            started = lambda: any("Startup complete" in line for line in self.lines) or orca.poll() is not None
+            wait_for("the screen reader to start", started)
+            if orca.poll() is None:
+                break
+            check(time.time() < deadline, "Orca does not start (another Orca of this user runs all along)")
+            time.sleep(2)
         self.quiet()
 
     def _read(self):
