@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-dev test-asan test-fuzz bench differential fuzz screenshots package format format-check clean
+.PHONY: deps build run test test-dev test-asan test-fuzz test-web web run-web bench bench-web differential fuzz screenshots package format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -12,7 +12,7 @@ build: deps
 run: build
 	bash scripts/run.sh build/dev
 
-test: deps format-check test-fuzz test-dev test-asan
+test: deps format-check test-fuzz test-dev test-web test-asan
 
 # Each test program through ctest (one process a test), then once as a whole.
 test-dev:
@@ -20,6 +20,20 @@ test-dev:
 	cmake --build --preset dev
 	ctest --preset dev
 	bash scripts/run-tests-whole.sh build/dev
+
+# The web page in Debian's Chromium, its figures against vxcalc of the dev build.
+test-web: web
+	cmake --preset dev
+	cmake --build --preset dev --target vxcalc
+	bash scripts/test-web.sh build/dev
+
+# The calculator compiled to WebAssembly and the page around it, into build/web/.
+web: deps
+	bash scripts/build-web.sh
+
+# Serves build/web/ on 127.0.0.1 and prints its address.
+run-web: web
+	bash scripts/serve-web.sh
 
 # Every test program under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan:
@@ -34,10 +48,16 @@ test-fuzz:
 	cmake --build --preset fuzz
 	bash scripts/fuzz.sh build/fuzz 5
 
-bench: deps
+bench: deps bench-web
 	cmake --preset release
 	cmake --build --preset release
 	bash scripts/bench.sh build/release
+
+# A recalculation in the page, in Chromium, against vxcalc calc --runs of the release build.
+bench-web: deps web
+	cmake --preset release
+	cmake --build --preset release --target vxcalc
+	bash scripts/bench-web.sh build/release
 
 # The decimal type against the one it replaced, at full size in the release build: millions
 # of conversions through double, two million operand pairs, a million designs (make test
@@ -52,7 +72,7 @@ fuzz: deps
 	cmake --build --preset fuzz
 	bash scripts/fuzz.sh build/fuzz $${FUZZ_SECONDS:-600}
 
-screenshots: build
+screenshots: build web
 	bash scripts/screenshots.sh build/dev
 
 # The Debian package, from a release build of its own (no test programs): build/package/vx_*.deb.

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks of a release build and prints the figures: the calculation core and the
 # batch path in process (Google Benchmark), then through the programs themselves with hyperfine:
-# the start-up of `vxcalc calc` against /bin/true, and a batch of 200,000 rows on one thread.
+# the start-up of `vxcalc calc` against /bin/true, a batch of 200,000 rows on one thread, and the
+# first worked example's full model check with one nec2c at a time against one for each core.
 #   scripts/bench.sh [BUILD] [Google Benchmark options...]
 set -euo pipefail
 build=${1:-build/release}
@@ -32,7 +33,14 @@ echo
 hyperfine -N --warmup 1 --runs 5 --export-json "$work/batch.json" \
     "$vxcalc batch --jobs 1 $work/batch-$rows.csv --out /dev/null"
 
-python3 - "$work/startup.json" "$work/batch.json" "$rows" <<'PY'
+# The full model check (the finer mesh included) of the first worked example, with nec2c.
+design="F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5"
+cores=$(nproc)
+echo
+hyperfine -N --warmup 1 --runs 3 --export-json "$work/model.json" \
+    "$vxcalc model --jobs 1 $design" "$vxcalc model --jobs $cores $design"
+
+python3 - "$work/startup.json" "$work/batch.json" "$rows" "$work/model.json" "$cores" <<'PY'
 import json, sys
 startup = json.load(open(sys.argv[1]))["results"]
 batch = json.load(open(sys.argv[2]))["results"][0]
@@ -41,4 +49,10 @@ print()
 print(f"vxcalc calc: {calc_ms:.2f} ms, /bin/true: {true_ms:.2f} ms, ratio {calc_ms / true_ms:.2f}")
 print(f"vxcalc batch --jobs 1: {int(sys.argv[3]) / batch['mean']:,.0f} designs a second "
       f"({batch['mean']:.2f} s for {int(sys.argv[3]):,} rows)")
+one, all_cores = json.load(open(sys.argv[4]))["results"]
+cores = int(sys.argv[5])
+ratio = all_cores["median"] / one["median"]
+goal = "at most 1/4: " + ("met" if ratio <= 0.25 else "NOT met") if cores >= 8 else "for 8 cores or more"
+print(f"vxcalc model, first worked example (medians): --jobs 1 {one['median']:.2f} s, "
+      f"--jobs {cores} {all_cores['median']:.2f} s, ratio {ratio:.3f} (goal {goal})")
 PY

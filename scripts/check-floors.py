@@ -21,6 +21,7 @@ from pathlib import Path
 ROOMS = {
     "base": [],
     "calc": ["base"],
+    "form": ["calc", "base"],
     "platform/files": ["base"],
     "platform/page": ["base"],
     "platform/mail": ["base"],
@@ -31,10 +32,11 @@ ROOMS = {
     "files": ["calc", "shell", "platform/files", "base"],
     "mail": ["platform/mail", "base"],
     "report": ["calc", "files", "mail", "shell", "platform/files", "platform/page", "platform/mail", "base"],
-    "cli": ["report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
+    "cli": ["form", "report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
             "platform/mail", "platform/launch", "base"],
-    "windows": ["report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
+    "windows": ["form", "report", "model", "calc", "files", "mail", "shell", "platform/files", "platform/page",
                 "platform/mail", "platform/launch", "platform/widgets", "base"],
+    "web": ["form", "report", "calc", "files", "platform/files", "platform/page", "base"],
     "main.cpp": None,  # wires everything together
 }
 

@@ -17,6 +17,7 @@ packages=(
   help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
   unicode-data
   nec2c
+  emscripten nodejs chromium
 )
 
 # Readers for the checks done by hand (README, Report document sizes), not needed to build or test.
@@ -24,16 +25,36 @@ if [ "${1:-}" = "--hand-checks" ]; then
   packages+=(libreoffice-writer-nogui)
 fi
 
+# The web page's test drives Chromium with Playwright, pinned by tests/web/package-lock.json.
+web_tests() {
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  # Debian's nodejs comes without npm; a Node.js that brings its own (and conflicts with the
+  # package) is used as it is.
+  if ! command -v npm >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  if [ ! -f "$dir/node_modules/.package-lock.json" ] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.vx-lock"; then
+    echo "Installing the web page's test packages (npm ci)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.vx-lock)
+  fi
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  web_tests
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tests

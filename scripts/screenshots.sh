@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders every window offscreen into docs/screenshots/*.png.
+# Renders every window offscreen into docs/screenshots/*.png, and the web page (build/web/) in
+# Chromium at a desktop's and at a phone's width.
 set -euo pipefail
 build=${1:-build/dev}
 cmake --build "$build" --target vx-screenshots
@@ -17,3 +18,4 @@ screen laptop 1366 768 >"$laptop"
 QT_QPA_PLATFORM="offscreen:configfile=$large" "$build/tools/vx-screenshots" docs/screenshots
 QT_QPA_PLATFORM="offscreen:configfile=$laptop" "$build/tools/vx-screenshots" docs/screenshots 1366x768
 QT_QPA_PLATFORM="offscreen:configfile=$laptop" QT_SCALE_FACTOR=1.5 "$build/tools/vx-screenshots" docs/screenshots 1366x768-1.5x
+node tools/web-screenshots.mjs docs/screenshots

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -140,13 +141,13 @@ bool writeFirstExample(const QString& path, vx::UnitSystem units) {
     return status.isOk();
 }
 
-enum class Tab { Specifications, Help, Check, Model, Measurements };
+enum class Tab { Specifications, Help, Check, Model, Measurements, Winding };
 
-// The Check tab scrolled down to show a section.
-void scrollTo(QWidget& section) {
+// The Check tab scrolled down to show a section, with `above` pixels of what is above it.
+void scrollTo(QWidget& section, int above = 0) {
     for (QWidget* up = &section; up != nullptr; up = up->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y());
+            area->verticalScrollBar()->setValue(section.mapTo(area->widget(), QPoint(0, 0)).y() - above);
             break;
         }
     }
@@ -201,8 +202,9 @@ void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Pa
         save(QStringLiteral("%1-page%2").arg(name).arg(i + 1), vx::platform::renderPage(sheet.pages[i], 100));
 }
 
-// The model run for real, then the Check tab scrolled down to show the model check.
-bool runModel(vx::windows::CheckTab& check) {
+// The model run for real, then the Check tab scrolled down to show the model check, or (`build`)
+// the coil to wind and the figures at the transmit power.
+bool runModel(vx::windows::CheckTab& check, bool build) {
     vx::windows::ModelSection& section = *check.modelSection();
     section.runButton()->click();
     QElapsedTimer waited;
@@ -214,7 +216,13 @@ bool runModel(vx::windows::CheckTab& check) {
                      qPrintable(section.status()->text()));
         return false;
     }
-    scrollTo(section);
+    // The coil to wind, its heading and note above it, and the power below it in view.
+    if (build) {
+        scrollTo(*section.windingTable(),
+                 section.windingTable()->y() - section.meaning()->geometry().bottom());
+    } else {
+        scrollTo(section);
+    }
     return true;
 }
 
@@ -238,7 +246,7 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
         check->turnsField()->setText(QStringLiteral("28.5"));
         check->findButton()->click();
     }
-    if (tab == Tab::Model && !runModel(*check)) ++g_failures;
+    if ((tab == Tab::Model || tab == Tab::Winding) && !runModel(*check, tab == Tab::Winding)) ++g_failures;
     if (tab == Tab::Measurements) {
         window.tabs()->setCurrentIndex(static_cast<int>(Tab::Check));
         check->fromLogButton()->click();
@@ -366,6 +374,9 @@ int main(int argc, char** argv) {
     shootDesign(QStringLiteral("design-check-metric"), vx::UnitSystem::Metric, work.path(), Tab::Check);
     shootDesign(QStringLiteral("design-model-imperial"), vx::UnitSystem::Imperial, work.path(), Tab::Model);
     shootDesign(QStringLiteral("design-model-metric"), vx::UnitSystem::Metric, work.path(), Tab::Model);
+    shootDesign(QStringLiteral("design-winding-imperial"), vx::UnitSystem::Imperial, work.path(),
+                Tab::Winding);
+    shootDesign(QStringLiteral("design-winding-metric"), vx::UnitSystem::Metric, work.path(), Tab::Winding);
     if (!logExample(work.path(), vx::UnitSystem::Imperial) ||
         !logExample(work.path(), vx::UnitSystem::Metric)) {
         std::fprintf(stderr, "vx-screenshots: the example's measurements could not be logged\n");

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -33,11 +37,126 @@ public:
     posix_spawnattr_t attributes_;
 };
 
+std::vector<char*> argumentVector(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+Status startFailure(const std::string& program, int error) {
+    if (error == ENOENT) return Status::systemFailure(error, program + " was not found");
+    return Status::systemFailure(error, program + " could not be started: " + std::strerror(error));
+}
+
+// The file exec would run for `program`: itself when it holds a slash, else the first
+// executable of that name on PATH (as execvp looks, with its errors), found before the fork so
+// that the child calls nothing but what is safe there.
+Result<std::string> executableOf(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    int error = ENOENT;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = folders.find(':', start);
+        const std::string folder = folders.substr(start, end == std::string::npos ? end : end - start);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+            error = EACCES;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return startFailure(program, error);
+}
+
+// The child's failure before exec: its error number to the parent, and the end.
+[[noreturn]] void failChild(int report) {
+    const int error = errno;
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// In the child between fork and exec: only async-signal-safe calls. A failure is written to
+// `report` as the error number, then the child ends.
+[[noreturn]] void becomeChild(const char* executable, char* const* argv, const ProcessOptions& options,
+                              const char* folder, pid_t parent, int report) {
+    const auto fail = [report] { failChild(report); };
+    if (options.ownGroup && ::setpgid(0, 0) != 0) fail();
+    if (options.dieWithParent) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+        // The parent may have gone before the request took hold.
+        if (::getppid() != parent) ::_exit(127);
+    }
+    const int descriptors[] = {options.input, options.output, options.errors};
+    for (int target = 0; target < 3; ++target) {
+        const int fd = descriptors[target];
+        if (fd < 0) continue;
+        if (fd == target) {
+            if (::fcntl(fd, F_SETFD, 0) != 0) fail();  // keep it open across exec
+        } else if (::dup2(fd, target) < 0) {
+            fail();
+        }
+    }
+    for (const int fd : descriptors) {
+        if (fd > 2) ::close(fd);  // a second close of one used twice fails harmlessly
+    }
+    if (folder[0] != '\0' && ::chdir(folder) != 0) fail();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (int signal : {SIGPIPE, SIGCHLD, SIGXFSZ}) ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(executable, argv, environ);
+    failChild(report);
+}
+
+Result<pid_t> forkProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) {
+    const Result<std::string> executable = executableOf(program);
+    if (!executable) return executable.status();
+    std::vector<std::string> words;
+    words.reserve(arguments.size() + 1);
+    words.push_back(program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = argumentVector(words);
+    const std::string folder = options.workingFolder.string();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return startFailure(program, errno);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return startFailure(program, error);
+    }
+    if (pid == 0) becomeChild(executable->c_str(), argv.data(), options, folder.c_str(), parent, report[1]);
+    ::close(report[1]);
+    // Either way, so that a stop of the group never misses a child not yet in it.
+    if (options.ownGroup) ::setpgid(pid, pid);
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got == sizeof error) {
+        (void)waitForProcess(pid, program);
+        return startFailure(program, error);
+    }
+    return pid;
+}
+
 }  // namespace
 
 Result<pid_t> startProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const ProcessOptions& options) {
     if (program.empty()) return Status::failure(StatusKind::NotFound, "No program is set");
+    if (options.dieWithParent) return forkProcess(program, arguments, options);
     SpawnSetup setup;
     const int descriptors[] = {options.input, options.output, options.errors};
     for (int target = 0; target < 3; ++target) {
@@ -74,16 +193,12 @@ Result<pid_t> startProcess(const std::string& program, const std::vector<std::st
     words.reserve(arguments.size() + 1);
     words.push_back(program);
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argumentVector(words);
 
     pid_t pid = 0;
     const int error =
         posix_spawnp(&pid, program.c_str(), &setup.actions_, &setup.attributes_, argv.data(), environ);
-    if (error == ENOENT) return Status::systemFailure(error, program + " was not found");
-    if (error != 0)
-        return Status::systemFailure(error, program + " could not be started: " + std::strerror(error));
+    if (error != 0) return startFailure(program, error);
     return pid;
 }
 

@@ -22,6 +22,10 @@ struct ProcessOptions {
     int errors = -1;
     std::filesystem::path workingFolder;  // empty: ours
     bool ownGroup = false;                // a process group of its own, to be stopped whole
+    // Killed (SIGKILL) when the thread that started it ends, with this process or by itself,
+    // however it ends: kill -9 included. Started by fork and exec, since posix_spawn cannot ask
+    // for it; the thread must outlive the child it waits for.
+    bool dieWithParent = false;
 };
 
 // Starts `program` (looked up on PATH unless it holds a slash) with `arguments` after it.

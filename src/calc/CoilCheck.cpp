@@ -90,6 +90,17 @@ double medhurstCapacitance(double diameter, double length) {
     return centimetres * (0.1126 * ratio + 0.08 + 0.27 / std::sqrt(ratio));
 }
 
+double selfResonantFrequency(double inductance, double capacitance) {
+    return 1.0 / (2.0 * kPi * std::sqrt(inductance * 1e-6 * capacitance * 1e-12)) / 1e6;
+}
+
+std::optional<double> apparentInductance(double inductance, double frequency, double selfResonance) {
+    const double ratio = frequency / selfResonance;
+    const double rise = 1.0 - ratio * ratio;
+    if (!(rise > 0.0) || !std::isfinite(inductance)) return std::nullopt;
+    return finite(inductance / rise);
+}
+
 std::string_view warningName(CoilWarning warning) {
     switch (warning) {
         case CoilWarning::NoCoil:
@@ -105,37 +116,37 @@ std::string_view warningName(CoilWarning warning) {
 namespace {
 
 const CoilFigure kFigures[] = {
-    {"L_WHEELER", "Wheeler's inductance in uH", &CoilCheck::wheeler, 4},
-    {"L_ACCURATE", "Accurate inductance in uH", &CoilCheck::accurate, 4},
+    {"L_WHEELER", "Wheeler's inductance in µH", &CoilCheck::wheeler, 4},
+    {"L_ACCURATE", "Accurate inductance in µH", &CoilCheck::accurate, 4},
     {"DIFF_PERCENT", "Difference in %", &CoilCheck::differencePercent, 2},
     {"TURNS_ACCURATE", "Turns for the inductance, accurate", &CoilCheck::accurateTurns, 2},
     {"SELF_C_PF", "Self-capacitance in pFd (estimate)", &CoilCheck::selfCapacitance, 2},
     {"SRF_MHZ", "Self-resonance in MHz (estimate)", &CoilCheck::selfResonance, 2},
+    {"L_APPARENT", "Apparent inductance at F in µH", &CoilCheck::apparent, 4},
 };
 
-// The turns at the coil's pitch whose accurate inductance is `target`: the inductance rises
-// with the turns, so a bisection between one turn and enough of them finds it.
-std::optional<double> turnsFor(const CoilInput& coil) {
-    auto inductance = [&](double turns) {
-        return accurateInductance(turns, coil.diameter, coil.pitch, coil.wire);
-    };
-    const double target = coil.inductance;
+}  // namespace
+
+std::optional<double> turnsForInductance(double inductance, double diameter, double pitch, double wire) {
+    // The inductance rises with the turns, so a bisection between one turn and enough of them
+    // finds it.
+    auto at = [&](double turns) { return accurateInductance(turns, diameter, pitch, wire); };
     double low = 1.0;
-    if (!positive(target) || !(inductance(low) < target)) return std::nullopt;
+    if (!positive(inductance) || !positive(diameter) || !positive(pitch) || !positive(wire) ||
+        wire > pitch * (1.0 + 1e-12) || !(at(low) < inductance))
+        return std::nullopt;
     double high = 2.0;
-    while (!(inductance(high) >= target)) {
+    while (!(at(high) >= inductance)) {
         if (high > 1e9) return std::nullopt;
         low = high;
         high *= 2.0;
     }
     for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
         const double middle = (low + high) / 2.0;
-        (inductance(middle) < target ? low : high) = middle;
+        (at(middle) < inductance ? low : high) = middle;
     }
     return (low + high) / 2.0;
 }
-
-}  // namespace
 
 std::span<const CoilFigure> coilFigures() {
     return kFigures;
@@ -146,37 +157,46 @@ std::string figureText(const CoilCheck& check, const CoilFigure& figure) {
     return value ? Decimal::fromDouble(*value).toFixed(figure.places) : std::string();
 }
 
-std::string warningsText(const CoilCheck& check) {
+std::string warningsText(std::span<const CoilWarning> warnings) {
     std::string text;
-    for (CoilWarning warning : check.warnings) {
+    for (CoilWarning warning : warnings) {
         if (!text.empty()) text += ',';
         text += warningName(warning);
     }
     return text;
 }
 
+std::string warningsText(const CoilCheck& check) {
+    return warningsText(check.warnings);
+}
+
 CoilCheck checkCoil(const CoilInput& coil) {
     CoilCheck check;
-    if (!(std::isfinite(coil.turns) && coil.turns >= 2.0) || !positive(coil.diameter) ||
-        !positive(coil.pitch) || !positive(coil.wire)) {
+    const auto none = [&] {
+        check = CoilCheck();
         check.warnings.push_back(CoilWarning::NoCoil);
         return check;
-    }
+    };
+    // Turns that overlap, or a wire thicker than the former it is wound on, are no coil; the
+    // formulas would give them a negative inductance.
+    if (!(std::isfinite(coil.turns) && coil.turns >= 2.0) || !positive(coil.diameter) ||
+        !positive(coil.pitch) || !positive(coil.wire) || coil.wire > coil.pitch * (1.0 + 1e-12) ||
+        !(coil.wire < coil.diameter))
+        return none();
     const double length = coil.turns * coil.pitch;
     check.wheeler = finite(wheelerInductance(coil.turns, coil.diameter, coil.pitch));
     check.accurate = finite(accurateInductance(coil.turns, coil.diameter, coil.pitch, coil.wire));
-    if (check.wheeler && check.accurate && *check.wheeler != 0.0)
+    if (!check.accurate || !positive(*check.accurate)) return none();
+    if (check.wheeler && *check.wheeler != 0.0)
         check.differencePercent = finite((*check.accurate / *check.wheeler - 1.0) * 100.0);
-    check.accurateTurns = turnsFor(coil);
+    check.accurateTurns = turnsForInductance(coil.inductance, coil.diameter, coil.pitch, coil.wire);
     check.selfCapacitance = finite(medhurstCapacitance(coil.diameter, length));
-    if (check.accurate && positive(*check.accurate) && check.selfCapacitance &&
-        positive(*check.selfCapacitance)) {
-        const double hertz =
-            1.0 / (2.0 * kPi * std::sqrt(*check.accurate * 1e-6 * *check.selfCapacitance * 1e-12));
-        check.selfResonance = finite(hertz / 1e6);
-    }
+    if (check.selfCapacitance && positive(*check.selfCapacitance))
+        check.selfResonance = finite(selfResonantFrequency(*check.accurate, *check.selfCapacitance));
+    if (check.selfResonance)
+        check.apparent = apparentInductance(*check.accurate, coil.frequency, *check.selfResonance);
     if (length < kShortCoil * coil.diameter) check.warnings.push_back(CoilWarning::ShortCoil);
-    if (check.selfResonance && coil.frequency >= *check.selfResonance / 2.0)
+    if (check.selfResonance && (!check.apparent || *check.apparent > *check.accurate * (1.0 + kApparentRise)))
         check.warnings.push_back(CoilWarning::NearSelfResonance);
     return check;
 }
@@ -184,17 +204,18 @@ CoilCheck checkCoil(const CoilInput& coil) {
 DesignCoilCheck checkDesignCoils(const Record& design, UnitSystem units) {
     using enum Field;
     const double u = unitDivisor(units).toDouble();
-    auto coil = [&](Field turns, Field diameter, Field inductance) {
+    auto coil = [&](Field turns, Field diameter, Field pitch, Field wire, Field inductance) {
         CoilInput input;
         input.turns = design[turns].toDouble();
         input.diameter = design[diameter].toDouble() / u;
-        input.pitch = design[SP].toDouble() / u;
-        input.wire = design[WD].toDouble() / u;
+        input.pitch = design[pitch].toDouble() / u;
+        input.wire = design[wire].toDouble() / u;
         input.inductance = design[inductance].toDouble();
         input.frequency = design[F].toDouble();
         return checkCoil(input);
     };
-    return {coil(NT, CCD, CI), coil(SCT, SCD, SCI)};
+    // The source coil is drawn and measured close-wound, SCT × SCWD long.
+    return {coil(NT, CCD, SP, WD, CI), coil(SCT, SCD, SCWD, SCWD, SCI)};
 }
 
 }  // namespace vx

@@ -4,8 +4,10 @@
 // formula, which holds to about 1 % only for coils longer than 0.4 diameters; this sets beside
 // it the current-sheet inductance (Lorenz, with Nagaoka's coefficient) less Rosa's round-wire
 // corrections, the turns that formula needs for the design's inductance, and an estimate of
-// the self-capacitance (Medhurst) with the self-resonant frequency it gives. Floating point
-// throughout: these are checks beside the design's figures, never stored in the record.
+// the self-capacitance (Medhurst) with the self-resonant frequency it gives, and the inductance
+// the coil shows at the operating frequency once that capacitance is across it. Diameters are
+// taken at the wire centres. Floating point throughout: these are checks beside the design's
+// figures, never stored in the record.
 
 #include <cstdint>
 #include <optional>
@@ -36,13 +38,29 @@ double wheelerInductance(double turns, double diameter, double pitch);
 // for round wire of diameter `wire`.
 double accurateInductance(double turns, double diameter, double pitch, double wire);
 
+// The turns, one or more, at `pitch` whose accurate inductance is `inductance` µH; none when
+// no number of turns reaches it.
+std::optional<double> turnsForInductance(double inductance, double diameter, double pitch, double wire);
+
 // Medhurst's self-capacitance in pF of a single-layer coil, lengths in inches.
 double medhurstCapacitance(double diameter, double length);
 
+// The self-resonant frequency in MHz of `inductance` µH with `capacitance` pF across it.
+double selfResonantFrequency(double inductance, double capacitance);
+
+// What `inductance` µH with its self-capacitance across it shows at `frequency` MHz:
+// L / (1 - (F / SRF)²). None at or above the self-resonance, where the coil is no inductance.
+std::optional<double> apparentInductance(double inductance, double frequency, double selfResonance);
+
+// The warning's threshold: the apparent inductance this much above the coil's own.
+inline constexpr double kApparentRise = 0.05;
+
 enum class CoilWarning : std::uint8_t {
-    NoCoil,             // fewer than 2 turns, or no diameter, pitch or wire
+    NoCoil,             // fewer than 2 turns, no diameter, pitch or wire, a wire thicker than
+                        // the pitch or the diameter: no coil that can be wound
     ShortCoil,          // shorter than 0.4 × its diameter, where Wheeler's formula drifts
-    NearSelfResonance,  // the operating frequency is at least half the self-resonant frequency
+    NearSelfResonance,  // at F the coil acts more than 5 % larger than it is, or is past its
+                        // self-resonance
 };
 std::string_view warningName(CoilWarning warning);  // "no-coil", "short-coil", "near-self-resonance"
 
@@ -66,9 +84,12 @@ struct CoilCheck {
     std::optional<double> accurateTurns;      // turns that give the design's inductance
     std::optional<double> selfCapacitance;    // pF, an estimate
     std::optional<double> selfResonance;      // MHz, an estimate
+    std::optional<double> apparent;           // µH at F with the self-capacitance across it
     std::vector<CoilWarning> warnings;
 };
 
+// Empty figures and `NoCoil` unless the coil can be wound: at least 2 turns, a wire no
+// thicker than the pitch and thinner than the diameter, and an accurate inductance above zero.
 CoilCheck checkCoil(const CoilInput& coil);
 
 // The figures of a check as the Check tab and `vxcalc coil` show them, in their order.
@@ -82,10 +103,12 @@ std::span<const CoilFigure> coilFigures();
 // The figure's text with its places; empty when the check has none.
 std::string figureText(const CoilCheck& check, const CoilFigure& figure);
 // The warnings' names joined by commas; empty when there are none.
+std::string warningsText(std::span<const CoilWarning> warnings);
 std::string warningsText(const CoilCheck& check);
 
-// The tuning coil (NT on CCD for CI) and the source coil (SCT on SCD for SCI) of a recalculated
-// design, both at pitch SP in wire WD; lengths in the unit system's unit.
+// The tuning coil (NT on CCD at pitch SP, for CI) and the source coil of a recalculated design as
+// the design draws it: SCT turns on SCD close-wound in its wire SCWD, SCT × SCWD long (for SCI).
+// Lengths in the unit system's unit.
 struct DesignCoilCheck {
     CoilCheck tuning;
     CoilCheck source;

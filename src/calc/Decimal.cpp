@@ -808,7 +808,10 @@ Decimal Decimal::fromDouble(double value) {
     if (magnitude >= 1e41) return DecimalOps::saturated(negative);
 
     // The double is exactly m * 2^e2 (a normal number in this range).
-    const auto bits = std::bit_cast<U64>(magnitude);
+    // The double's bits; memcpy, as the libc++ of the web build has no std::bit_cast.
+    static_assert(sizeof(U64) == sizeof(double));
+    U64 bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
     const U64 m = (bits & ((U64{1} << 52) - 1)) | (U64{1} << 52);
     const int e2 = static_cast<int>(bits >> 52) - 1075;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/Calc.h"
+#include "calc/Power.h"
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
@@ -72,10 +73,15 @@ int runBuildSheet(const BuildSheetOptions& options, std::ostream& out, std::ostr
             err << "vxcalc buildsheet: the model was not run. " << result.reason() << '\n';
             return interrupted != 0 ? interrupted : kExitFailure;
         }
-        report::BuildSheetModel figures;
-        figures.neededInductance = result->figures.neededInductanceMicrohenry;
-        figures.resonanceMHz = result->figures.resonanceMHz;
-        input.model = figures;
+        // The model's coil wound on the design's former, and both sides at the transmit power.
+        const model::BuilderFigures built =
+            model::builderFigures(record, units, &result->figures, kDefaultPower);
+        input.model = report::buildSheetModel(result->figures.neededInductanceMicrohenry,
+                                              result->figures.resonanceMHz, built.modelCoil);
+        std::vector<std::string> warnings;
+        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
+            warnings.push_back(warning);
+        input.power = report::buildSheetPower(built.watts, built.calculatorPower, built.modelPower, warnings);
     }
 
     const auto app = guiApplication();

@@ -124,19 +124,24 @@ std::shared_ptr<CoilOptions> defineDesign(CommandLine& line) {
 Run defineCoil(CommandLine& line) {
     line.describe(
         "Computes the design as calc does (one full recalculation) and checks its tuning coil (NT\n"
-        "turns on CCD) and source coil (SCT on SCD), both at pitch SP in wire WD. For TUNING, then\n"
-        "SOURCE, it prints:\n"
+        "turns on CCD at pitch SP in wire WD) and its source coil as the design draws it (SCT turns\n"
+        "on SCD close-wound in wire SCWD, SCT x SCWD long). Diameters are at the wire centres. For\n"
+        "TUNING, then SOURCE, it prints:\n"
         "  _L_WHEELER=       Wheeler's inductance at the design's turns, the formula the design\n"
-        "                    solves (uH, 4 places)\n"
+        "                    solves (µH, 4 places)\n"
         "  _L_ACCURATE=      the current sheet of length turns x pitch with Nagaoka's coefficient,\n"
-        "                    less Rosa's round-wire corrections (uH, 4 places)\n"
+        "                    less Rosa's round-wire corrections (µH, 4 places)\n"
         "  _DIFF_PERCENT=    the accurate inductance against Wheeler's, in percent\n"
         "  _TURNS_ACCURATE=  the turns that give the design's CI (SCI) by the accurate formula\n"
         "  _SELF_C_PF=       the self-capacitance by Medhurst's formula, an estimate (pF)\n"
         "  _SRF_MHZ=         the self-resonant frequency from it, an estimate (MHz)\n"
-        "  _WARNINGS=        short-coil (shorter than 0.4 diameters), near-self-resonance (F at\n"
-        "                    least half the self-resonance), no-coil (under 2 turns, or no\n"
-        "                    diameter, spacing or wire: every figure empty); comma-separated\n"
+        "  _L_APPARENT=      the inductance the coil shows at F with its self-capacitance across\n"
+        "                    it, L / (1 - (F/SRF)^2) (µH, 4 places; empty at or past the SRF)\n"
+        "  _WARNINGS=        short-coil (shorter than 0.4 diameters), near-self-resonance (at F the\n"
+        "                    coil acts more than 5 % larger than it is, or is past its\n"
+        "                    self-resonance), no-coil (under 2 turns, no diameter, spacing or wire,\n"
+        "                    or a wire thicker than the spacing or the diameter: every figure\n"
+        "                    empty); comma-separated\n"
         "A figure without a value is empty.",
         "Example: vxcalc coil F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5");
     auto options = defineDesign(line);

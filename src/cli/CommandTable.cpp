@@ -37,7 +37,9 @@ constexpr Command kCommands[] = {
     {"batch", "compute many designs from comma-separated entries, one line each",
      "batch [--metric] [--jobs N] [--stop-on-error] [IN.csv|-] [--out OUT.csv]", defineBatch},
     {"model", "compute a design, solve it as a NEC-2 model with nec2c and print both figures",
-     "model [--metric] KEY=VALUE ... [--deck OUT.nec] [--sweep OUT.csv]", defineModel},
+     "model [--metric] KEY=VALUE ... [--deck OUT.nec] [--sweep OUT.csv] [--power W] [--jobs N] [--time-limit "
+     "S]",
+     defineModel},
 };
 
 }  // namespace

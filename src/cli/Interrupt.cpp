@@ -24,11 +24,13 @@ CancelOnInterrupt::CancelOnInterrupt(model::ModelRun& run) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInterrupt_);
     sigaction(SIGTERM, &action, &previousTerminate_);
+    sigaction(SIGHUP, &action, &previousHangUp_);
 }
 
 CancelOnInterrupt::~CancelOnInterrupt() {
     sigaction(SIGINT, &previousInterrupt_, nullptr);
     sigaction(SIGTERM, &previousTerminate_, nullptr);
+    sigaction(SIGHUP, &previousHangUp_, nullptr);
     interruptedRun = nullptr;
 }
 

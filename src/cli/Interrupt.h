@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A model run on the command line, cancelled by an interrupt: nec2c runs in a process group of
-// its own, out of reach of the terminal's interrupt, so an interrupt of vxcalc cancels the run,
-// which stops nec2c and removes its folder.
+// its own, out of reach of the terminal's interrupt, so an interrupt, a termination or a closed
+// terminal (SIGHUP) of vxcalc cancels the run, which stops nec2c and removes its folder. A kill
+// that cannot be caught takes nec2c with it (it dies with its parent), and the next run removes
+// the folder.
 
 #include <signal.h>
 
@@ -10,7 +12,8 @@
 
 namespace vx::cli {
 
-// While it lives, SIGINT and SIGTERM cancel `run` (one at a time); the signal's number is kept.
+// While it lives, SIGINT, SIGTERM and SIGHUP cancel `run` (one at a time); the signal's number
+// is kept.
 class CancelOnInterrupt {
 public:
     explicit CancelOnInterrupt(model::ModelRun& run);
@@ -24,6 +27,7 @@ public:
 private:
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
+    struct sigaction previousHangUp_ {};
 };
 
 // The run, cancelled by an interrupt; with the exit status a shell gives a run ended by the

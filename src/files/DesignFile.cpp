@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "files/FileText.h"
@@ -25,10 +23,7 @@ Status update(const fs::path& file, Writes&& writes) {
     if (!bytes) return bytes.status();
     const bool existed = bytes->has_value();
     ProfileFile profile(existed ? std::move(**bytes) : std::string());
-    bool changed = false;
-    writes([&](std::string_view section, std::string_view key, const std::string& value) {
-        changed = profile.set(section, key, value) || changed;
-    });
+    const bool changed = writes(profile);
     if (!changed && existed) return Status::ok();
     return platform::writeFileAtomically(file, profile.bytes());
 }
@@ -36,12 +31,7 @@ Status update(const fs::path& file, Writes&& writes) {
 }  // namespace
 
 Status saveDesign(const fs::path& file, const Record& record, int unitKey) {
-    return update(file, [&](auto write) {
-        for (Field field : kDesignFileFields) {
-            write(kDesignSection, fieldDef(field).key, plainText(record.get(field)));
-        }
-        write(kDesignSection, kUnitKey, std::to_string(unitKey));
-    });
+    return update(file, [&](ProfileFile& profile) { return writeDesignKeys(profile, record, unitKey); });
 }
 
 std::optional<int> loadDesign(const fs::path& file, Record& record) {
@@ -57,37 +47,13 @@ Result<int> readDesign(const fs::path& file, Record& record) {
     return loadDesign(ProfileFile(std::move(**bytes)), record);
 }
 
-int loadDesign(const ProfileFile& profile, Record& record) {
-    for (Field field : kDesignFileFields) {
-        if (field == Field::PCWD) continue;
-        record.set(field, parseValueText(profile.get(kDesignSection, fieldDef(field).key)));
-    }
-    return unitKeyFromText(profile.get(kDesignSection, kUnitKeyRead));
-}
-
-int unitKeyFromText(std::string_view text) {
-    const std::int64_t unit = parseValueText(text).toInt64();
-    return static_cast<int>(
-        std::clamp<std::int64_t>(unit, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-std::uint8_t unitFlagOf(int unitKey) {
-    return unitKey >= 0 && unitKey <= 255 ? static_cast<std::uint8_t>(unitKey) : 0;
-}
-
 std::string readDesignKey(const fs::path& file, std::string_view key) {
     return ProfileFile::read(file).get(kDesignSection, key);
 }
 
 Status writeWorkingCopy(const fs::path& folder, const Record& record) {
-    return update(folder / kWorkingCopyName, [&](auto write) {
-        for (Field field : kDesignFileFields) {
-            if (field == Field::MRR) continue;
-            // The last key goes through the section spelled in lower case; it lands in VX all the same.
-            write(field == Field::DPS ? std::string_view("vx") : kDesignSection, fieldDef(field).key,
-                  plainText(record.get(field)));
-        }
-    });
+    return update(folder / kWorkingCopyName,
+                  [&](ProfileFile& profile) { return writeWorkingCopyKeys(profile, record); });
 }
 
 void removeWorkingCopy(const fs::path& folder) {

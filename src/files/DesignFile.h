@@ -10,17 +10,10 @@
 
 #include "base/Status.h"
 #include "calc/Record.h"
-
-namespace vx::platform {
-class ProfileFile;
-}
+#include "files/DesignText.h"
 
 namespace vx::files {
 
-inline constexpr std::string_view kDesignSection = "VX";
-inline constexpr std::string_view kUnitKey = "Metric";
-// Loading and the report look the unit key up by this spelling; names match without regard to case.
-inline constexpr std::string_view kUnitKeyRead = "metric";
 inline constexpr std::string_view kWorkingCopyName = "vx.ini";
 
 // Writes the 42 fields and the unit key into section VX, key by key under the profile
@@ -34,16 +27,6 @@ std::optional<int> loadDesign(const std::filesystem::path& file, Record& record)
 // As loadDesign, for a caller that must tell an unreadable file from an empty one: a file that
 // is missing or cannot be read fails, saying why, and leaves the record as it was.
 Result<int> readDesign(const std::filesystem::path& file, Record& record);
-// The same for a profile already in memory; gives the unit key.
-int loadDesign(const platform::ProfileFile& profile, Record& record);
-
-// The unit key's text as a whole number: the load conversion with its fraction dropped, held
-// within int (0 when there is no number).
-int unitKeyFromText(std::string_view text);
-
-// The program's unit flag for a unit key: 1 Metric; a key that does not fit a byte counts as
-// Imperial (0), as does a missing one.
-std::uint8_t unitFlagOf(int unitKey);
 
 // One key of section VX of a design file, read afresh for each call as the profile functions
 // do (a missing file, section or key reads as empty).

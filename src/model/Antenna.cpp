@@ -67,6 +67,17 @@ int Segmentation::total() const {
     return 2 * (cage + spokes) + 2 * gapSegments + 1;
 }
 
+double shortestSegmentOverRadius(const Antenna& antenna, const Segmentation& cut) {
+    const double radius = antenna.cylinderDiameter / 2;
+    const double middle = antenna.cylinderLength - 2 * cut.endZone;
+    const double cage =
+        std::min({cut.endZone / cut.endSegments, middle / cut.middleSegments, radius / cut.spokeSegments}) /
+        cut.cageWireRadius;
+    const double wire =
+        std::min(antenna.cylinderDiameter / cut.gapSegments, antenna.coilLength) / (antenna.wireDiameter / 2);
+    return std::min(cage, wire);
+}
+
 Result<Segmentation> segmentationOf(const Antenna& antenna, const Mesh& mesh, double highestMHz) {
     if (mesh.cageWires < 8 || mesh.cageWires > 64 || mesh.fineness < 1 || mesh.fineness > 8)
         return Status::failure(StatusKind::Invalid,

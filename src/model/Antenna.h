@@ -47,6 +47,11 @@ struct Segmentation {
     int total() const;
 };
 
+// The shortest segment against its wire's radius. Below kThinWireLimit the thin-wire kernel is
+// off by more than 1 % and the model uses NEC-2's extended thin-wire kernel (EK).
+double shortestSegmentOverRadius(const Antenna& antenna, const Segmentation& cut);
+inline constexpr double kThinWireLimit = 8;
+
 // Cuts the antenna for frequencies up to `highestMHz`: no segment longer than a twentieth of
 // the wavelength there, none shorter than twice its wire's radius (Invalid otherwise, saying
 // which part breaks the rule).

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Nec2c.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "base/Process.h"
 #include "base/Text.h"
@@ -19,6 +23,11 @@ namespace vx::model {
 namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(20);
+constexpr double kSecondsPerSegmentFrequency = 0.05;
+constexpr auto kShortestLimit = std::chrono::seconds(60);
+// A folder of the old form (without the process number) is left a day before it is taken for
+// abandoned.
+constexpr auto kOldFolderAge = std::chrono::hours(24);
 
 // A descriptor closed however the run ends.
 class Descriptor {
@@ -35,36 +44,106 @@ private:
     int fd_;
 };
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // nec2c tells a refused deck in its output ("... CARD ... ERROR", the reason on the next line)
-// and a file it cannot open on standard error.
-std::string nec2cComplaint(const std::filesystem::path& folder) {
+// and a file it cannot open on standard error. Both are read a line at a time.
+std::string nec2cComplaint(const std::filesystem::path& errors, const std::filesystem::path& output) {
     constexpr std::string_view blanks = " \t\r\n";
-    const std::string errors = slurp(folder / "nec2c.err");
-    if (const std::string_view said = trim(errors, blanks); !said.empty())
-        return std::string(said.substr(0, said.find('\n')));
-    std::istringstream output(slurp(folder / "model.out"));
-    std::string line;
-    while (std::getline(output, line)) {
-        if (line.find("ERROR") == std::string::npos) continue;
-        std::string complaint(trim(line, blanks));
-        if (std::string next; std::getline(output, next) && !trim(next, blanks).empty())
-            complaint += " " + std::string(trim(next, blanks));
-        return complaint;
-    }
-    return {};
+    std::string said;
+    (void)forEachLine(errors, [&](std::string_view line) {
+        said = std::string(trim(line, blanks));
+        return said.empty();
+    });
+    if (!said.empty()) return said;
+    std::string complaint;
+    bool next = false;
+    (void)forEachLine(output, [&](std::string_view line) {
+        const std::string_view text = trim(line, blanks);
+        if (next) {
+            if (!text.empty()) complaint += " " + std::string(text);
+            return false;
+        }
+        if (line.find("ERROR") == std::string_view::npos) return true;
+        complaint = std::string(text);
+        next = true;
+        return true;
+    });
+    return complaint;
 }
 
 // Stops the whole group, then collects the child.
 void stopGroup(pid_t pid, const std::string& program) {
     ::kill(-pid, SIGKILL);
     (void)waitForProcess(pid, program);
+}
+
+void removeFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+// The names in the folder `fd` (not "." and ".."), read from a descriptor of their own.
+std::vector<std::string> namesIn(int fd) {
+    std::vector<std::string> names;
+    const int copy = ::dup(fd);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (dir == nullptr) {
+        if (copy >= 0) ::close(copy);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the plain entries of the folder `fd` (a link goes, not what it points to).
+void clearFolder(int fd) {
+    for (const std::string& name : namesIn(fd)) ::unlinkat(fd, name.c_str(), 0);
+}
+
+// The process number in a folder's name, "vx-model-<pid>-XXXXXX"; none in the old form.
+std::optional<pid_t> ownerOf(std::string_view name) {
+    name.remove_prefix(kFolderPrefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// A run's folder is abandoned when no run holds its lock and the run that made it is gone (or,
+// in the old form without the process number, it is a day old).
+void removeIfAbandoned(int temporaryFd, const std::string& name) {
+    struct stat info {};
+    if (::fstatat(temporaryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid())
+        return;
+    if (const std::optional<pid_t> owner = ownerOf(name)) {
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) return;
+    } else {
+        const auto age =
+            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (age < kOldFolderAge) return;
+    }
+    const int fd = ::openat(temporaryFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        clearFolder(fd);
+        ::unlinkat(temporaryFd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fd);
+}
+
+void removeAbandonedFolders(const std::filesystem::path& temporary) {
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (const std::string& name : namesIn(fd)) {
+        if (name.starts_with(kFolderPrefix)) removeIfAbandoned(fd, name);
+    }
+    ::close(fd);
 }
 
 }  // namespace
@@ -74,65 +153,96 @@ std::string nec2cMissingText() {
            "\"sudo apt install nec2c\" and run the model again.";
 }
 
-Nec2c::Nec2c(const std::atomic<bool>& cancelled, std::string program, std::chrono::seconds timeLimit)
+std::chrono::seconds nec2cTimeLimit(int segments, std::size_t frequencies) {
+    const double work =
+        std::max(0, segments) * static_cast<double>(frequencies) * kSecondsPerSegmentFrequency;
+    if (!(work < 1e9)) return std::chrono::seconds(1'000'000'000);
+    return std::max(kShortestLimit, std::chrono::seconds(static_cast<long long>(std::ceil(work))));
+}
+
+Nec2c::Nec2c(const std::atomic<bool>& cancelled, std::string program,
+             std::optional<std::chrono::seconds> timeLimit)
     : cancelled_(cancelled), program_(std::move(program)), timeLimit_(timeLimit) {}
 
 Nec2c::~Nec2c() {
-    if (folder_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    if (folderFd_ < 0) return;
+    clearFolder(folderFd_);
+    ::rmdir(folder_.c_str());
+    ::close(folderFd_);
 }
 
 Status Nec2c::ensureFolder() {
+    const std::lock_guard lock(folderMutex_);
     if (!folder_.empty()) return Status::ok();
     std::error_code error;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error)
         return Status::systemFailure(error.value(), "No temporary folder for the model: " + error.message());
-    std::string pattern = (temporary / "vx-model-XXXXXX").string();
+    removeAbandonedFolders(temporary);
+    // The process number in the name tells a later run whose folder it is; the lock, that the
+    // run still lives.
+    std::string pattern =
+        (temporary / (std::string(kFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return Status::systemFailure(
             errno, "The model's temporary folder could not be made: " + std::string(std::strerror(errno)));
+    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int failed = errno;
+        ::rmdir(pattern.c_str());
+        return Status::systemFailure(failed, "The model's temporary folder could not be opened: " +
+                                                 std::string(std::strerror(failed)));
+    }
+    ::flock(fd, LOCK_EX);
     folder_ = pattern;
+    folderFd_ = fd;
     return Status::ok();
 }
 
-Result<std::vector<InputImpedance>> Nec2c::solve(std::string_view deck) {
+Result<std::vector<InputImpedance>> Nec2c::solve(std::string_view deck, int segments,
+                                                 std::size_t frequencies) {
     if (cancelled_) return Status::failure(kCancelledText);
     if (Status made = ensureFolder(); !made) return made;
+    const std::string name = "run-" + std::to_string(++runs_);
+    const std::filesystem::path input = folder_ / (name + ".nec"), output = folder_ / (name + ".out"),
+                                log = folder_ / (name + ".log"), errors = folder_ / (name + ".err");
+    struct Cleanup {
+        std::vector<std::filesystem::path> files;
+        ~Cleanup() {
+            for (const auto& file : files) removeFile(file);
+        }
+    } cleanup{{input, output, log, errors}};
     {
-        std::ofstream out(folder_ / "model.nec", std::ios::binary | std::ios::trunc);
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out << deck;
         out.close();
         if (!out)
             return Status::failure(StatusKind::Io,
                                    "The model's deck could not be written to the temporary folder.");
     }
-    std::error_code ignored;
-    std::filesystem::remove(folder_ / "model.out", ignored);
 
-    const Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    const Descriptor output(
-        ::open((folder_ / "nec2c.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    const Descriptor errors(
-        ::open((folder_ / "nec2c.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (input.get() < 0 || output.get() < 0 || errors.get() < 0)
+    const Descriptor nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Descriptor logged(::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const Descriptor said(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (nothing.get() < 0 || logged.get() < 0 || said.get() < 0)
         return Status::systemFailure(errno, "nec2c's files in the temporary folder could not be opened: " +
                                                 std::string(std::strerror(errno)));
     ProcessOptions options;
-    options.input = input.get();
-    options.output = output.get();
-    options.errors = errors.get();
+    options.input = nothing.get();
+    options.output = logged.get();
+    options.errors = said.get();
     options.workingFolder = folder_;
     options.ownGroup = true;
-    const Result<pid_t> started = startProcess(program_, {"-i", "model.nec", "-o", "model.out"}, options);
+    options.dieWithParent = true;
+    const Result<pid_t> started = startProcess(program_, {"-i", name + ".nec", "-o", name + ".out"}, options);
     if (!started) {
         if (started.kind() == StatusKind::NotFound)
             return Status::failure(StatusKind::NotFound, nec2cMissingText());
         return started.status();
     }
     const pid_t pid = *started;
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit_;
+    const std::chrono::seconds limit = timeLimit_.value_or(nec2cTimeLimit(segments, frequencies));
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int waitStatus = 0;
     for (;;) {
         const auto polled = pollProcess(pid, program_, kPollStep);
@@ -150,15 +260,17 @@ Result<std::vector<InputImpedance>> Nec2c::solve(std::string_view deck) {
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             stopGroup(pid, program_);
-            return Status::failure(program_ + " did not finish within " + std::to_string(timeLimit_.count()) +
+            return Status::failure(program_ + " did not finish within " + std::to_string(limit.count()) +
                                    " s and was stopped.");
         }
     }
     if (const std::string ended = exitStatusMessage(program_, waitStatus); !ended.empty()) {
-        const std::string complaint = nec2cComplaint(folder_);
+        const std::string complaint = nec2cComplaint(errors, output);
         return Status::failure(complaint.empty() ? ended : ended + ": " + complaint);
     }
-    return readInputImpedances(slurp(folder_ / "model.out"));
+    // No output at all is an output of no frequencies; the caller counts them.
+    if (::access(output.c_str(), F_OK) != 0) return std::vector<InputImpedance>();
+    return readInputImpedanceFile(output, frequencies);
 }
 
 }  // namespace vx::model

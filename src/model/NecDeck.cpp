@@ -80,6 +80,7 @@ std::string necDeck(const Antenna& antenna, const Segmentation& cut, const CoilL
     cylinder(cards, cut, radius, inner, inner + antenna.cylinderLength);
 
     cards.line("GE 0");
+    if (shortestSegmentOverRadius(antenna, cut) < kThinWireLimit) cards.line("EK 0");
     const std::string coil = std::to_string(kCoilTag) + " 1";
     cards.line("EX 0 " + coil + " 0 1 0");
     if (load.resistance != 0 || load.inductance != 0)

@@ -34,8 +34,9 @@ struct DeckOptions {
 };
 
 // The antenna along the z axis, centred on the coil: the lower cylinder, a gap wire of length CD,
-// the coil's segment, a gap wire, the upper cylinder; free space; a 1 V source on the coil's
-// segment. Each FrequencySteps is one FR card with its XQ. Lines stay within nec2c's 132 columns.
+// the coil's segment, a gap wire, the upper cylinder; free space; the extended thin-wire kernel
+// where a segment is shorter than kThinWireLimit radii; a 1 V source on the coil's segment. Each
+// FrequencySteps is one FR card with its XQ. Lines stay within nec2c's 132 columns.
 std::string necDeck(const Antenna& antenna, const Segmentation& cut, const CoilLoad& load,
                     std::span<const FrequencySteps> frequencies, const DeckOptions& options = {});
 

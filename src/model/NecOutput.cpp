@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/NecOutput.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -51,39 +56,107 @@ std::optional<std::complex<double>> impedanceOf(std::string_view line) {
 
 }  // namespace
 
+Status forEachLine(const std::filesystem::path& file,
+                   const std::function<bool(std::string_view line)>& line) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::systemFailure(
+            errno, file.filename().string() + " could not be read: " + std::strerror(errno));
+    std::vector<char> block(64 * 1024);
+    std::string pending;  // the line so far, cut at kLongestLine
+    bool cut = false;
+    const auto take = [&](std::string_view piece) {
+        if (cut) return;
+        const std::size_t room = kLongestLine - pending.size();
+        pending.append(piece.substr(0, room));
+        cut = piece.size() > room;
+    };
+    Status status = Status::ok();
+    bool going = true;
+    while (going) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            status = Status::systemFailure(
+                errno, file.filename().string() + " could not be read: " + std::strerror(errno));
+            break;
+        }
+        if (got == 0) {
+            if (!pending.empty() || cut) line(pending);
+            break;
+        }
+        std::string_view data(block.data(), static_cast<std::size_t>(got));
+        while (going && !data.empty()) {
+            const std::size_t end = data.find('\n');
+            if (end == std::string_view::npos) {
+                take(data);
+                break;
+            }
+            take(data.substr(0, end));
+            going = line(pending);
+            pending.clear();
+            cut = false;
+            data.remove_prefix(end + 1);
+        }
+    }
+    ::close(fd);
+    return status;
+}
+
+bool InputImpedanceReader::read(std::string_view line) {
+    if (damaged_) return false;
+    const auto damaged = [this](std::string text) {
+        damaged_ = Status::failure(StatusKind::Damaged, std::move(text));
+        return false;
+    };
+    if (headerLines_ > 0) {
+        --headerLines_;
+        return true;
+    }
+    if (headerLines_ == 0) {
+        headerLines_ = -1;
+        const auto impedance = impedanceOf(line);
+        if (!impedance || !frequency_)
+            return damaged("nec2c's output has an input impedance that cannot be read.");
+        if (found_.size() == most_)
+            return damaged("nec2c's output has more input impedances than it was given frequencies.");
+        found_.push_back({*frequency_, *impedance});
+        return true;
+    }
+    if (line.find("FREQUENCY :") != std::string_view::npos ||
+        line.find("FREQUENCY:") != std::string_view::npos) {
+        frequency_ = frequencyOf(line);
+    } else if (line.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
+        headerLines_ = 2;
+    }
+    return true;
+}
+
+Result<std::vector<InputImpedance>> InputImpedanceReader::finish() {
+    if (damaged_) return *damaged_;
+    if (headerLines_ >= 0)
+        return Status::failure(StatusKind::Damaged, "nec2c's output ends inside its input parameters.");
+    return std::move(found_);
+}
+
 Result<std::vector<InputImpedance>> readInputImpedances(std::string_view output) {
-    std::vector<InputImpedance> found;
-    std::optional<double> frequency;
-    int headerLines = -1;  // counts down the block's two header lines, -1 outside a block
+    InputImpedanceReader reader;
     std::size_t start = 0;
     while (start < output.size()) {
         std::size_t end = output.find('\n', start);
         if (end == std::string_view::npos) end = output.size();
-        const std::string_view line = output.substr(start, end - start);
+        if (!reader.read(output.substr(start, std::min(end - start, kLongestLine)))) break;
         start = end + 1;
-        if (headerLines > 0) {
-            --headerLines;
-            continue;
-        }
-        if (headerLines == 0) {
-            const auto impedance = impedanceOf(line);
-            if (!impedance || !frequency)
-                return Status::failure(StatusKind::Damaged,
-                                       "nec2c's output has an input impedance that cannot be read.");
-            found.push_back({*frequency, *impedance});
-            headerLines = -1;
-            continue;
-        }
-        if (line.find("FREQUENCY :") != std::string_view::npos ||
-            line.find("FREQUENCY:") != std::string_view::npos) {
-            frequency = frequencyOf(line);
-        } else if (line.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
-            headerLines = 2;
-        }
     }
-    if (headerLines >= 0)
-        return Status::failure(StatusKind::Damaged, "nec2c's output ends inside its input parameters.");
-    return found;
+    return reader.finish();
+}
+
+Result<std::vector<InputImpedance>> readInputImpedanceFile(const std::filesystem::path& file,
+                                                           std::size_t most) {
+    InputImpedanceReader reader(most);
+    if (Status read = forEachLine(file, [&](std::string_view line) { return reader.read(line); }); !read)
+        return read;
+    return reader.finish();
 }
 
 }  // namespace vx::model

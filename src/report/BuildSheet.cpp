@@ -184,6 +184,29 @@ double pageUnits(double length, UnitSystem units) {
     return std::isfinite(inches) ? inches * 1000.0 : 0.0;
 }
 
+BuildSheetModel buildSheetModel(std::optional<double> neededInductance, std::optional<double> resonanceMHz,
+                                const CoilWinding& modelCoil) {
+    BuildSheetModel model;
+    model.neededInductance = neededInductance;
+    model.resonanceMHz = resonanceMHz;
+    model.turns = modelCoil.turnsAtF;
+    model.coilLength = modelCoil.length;
+    model.wireLength = modelCoil.wireLength;
+    return model;
+}
+
+BuildSheetPower buildSheetPower(double watts, const PowerFigures& calculator, const PowerFigures& model,
+                                std::vector<std::string> warnings) {
+    BuildSheetPower power;
+    power.watts = watts;
+    power.calculatorCurrent = calculator.feedCurrent;
+    power.calculatorVoltage = calculator.coilVoltage;
+    power.modelCurrent = model.feedCurrent;
+    power.modelVoltage = model.coilVoltage;
+    power.warnings = std::move(warnings);
+    return power;
+}
+
 BuildSheet buildSheet(const BuildSheetInput& in) {
     const platform::PaperSize paper = platform::paperSize(in.paper);
     const Words words{in.units};

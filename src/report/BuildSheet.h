@@ -13,6 +13,8 @@
 
 #include "calc/BuildFigures.h"
 #include "calc/Calc.h"
+#include "calc/CoilWinding.h"
+#include "calc/Power.h"
 #include "calc/Record.h"
 #include "platform/page/Page.h"
 #include "platform/page/Paper.h"
@@ -37,6 +39,14 @@ struct BuildSheetPower {
     std::optional<double> modelCurrent, modelVoltage;
     std::vector<std::string> warnings;  // a sentence each
 };
+
+// The two from what the model check and calc/ work out: the model's figures and its coil wound
+// on the design's former (the turns to wind at F), and the power figures of both sides with the
+// warnings' sentences.
+BuildSheetModel buildSheetModel(std::optional<double> neededInductance, std::optional<double> resonanceMHz,
+                                const CoilWinding& modelCoil);
+BuildSheetPower buildSheetPower(double watts, const PowerFigures& calculator, const PowerFigures& model,
+                                std::vector<std::string> warnings);
 
 struct BuildSheetInput {
     Record design;  // as a full recalculation left it

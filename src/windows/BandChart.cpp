@@ -22,6 +22,7 @@
 
 #include "base/Version.h"
 #include "calc/Units.h"
+#include "form/SweepTable.h"
 #include "windows/DesignLayout.h"
 
 namespace vx::windows {
@@ -44,9 +45,7 @@ QString bandList(const std::vector<const Band*>& bands) {
 }  // namespace
 
 QString fieldTitle(Field field, UnitSystem units) {
-    const FieldDef& def = fieldDef(field);
-    const std::string_view unit = unitOf(def.quantity, units);
-    return unit.empty() ? qs(def.key) : QStringLiteral("%1 (%2)").arg(qs(def.key), qs(unit));
+    return QString::fromStdString(form::fieldTitle(field, units));
 }
 
 BandChart::BandChart(QWidget* parent) : QChartView(parent) {

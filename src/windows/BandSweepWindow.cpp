@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <array>
 
-#include "base/Csv.h"
-#include "files/FileText.h"
+#include "form/Entry.h"
+#include "form/SweepTable.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/widgets/Accessible.h"
 #include "platform/widgets/ResultTable.h"
@@ -42,21 +42,8 @@ namespace {
 
 using enum Field;
 
-// The table's first columns, then every other value in the design file's order, then WR.
-constexpr std::array<Field, 11> kFirstColumns{CCL, TL, NT, CL, LW, Q, BW, AE, DBL, SCT, PCNT};
-
-std::vector<Field> columnOrder() {
-    std::vector<Field> order(kFirstColumns.begin(), kFirstColumns.end());
-    for (Field field : kDesignFileFields) {
-        if (field != F && std::find(order.begin(), order.end(), field) == order.end()) order.push_back(field);
-    }
-    order.push_back(WR);
-    return order;
-}
-
 const std::vector<Field>& columns() {
-    static const std::vector<Field> order = columnOrder();
-    return order;
+    return form::sweepColumns();
 }
 
 struct ExportKind {
@@ -73,12 +60,6 @@ constexpr std::array<ExportKind, 4> kExports{{
     {SweepButton::ExportPdf, "Export PDF...", "Export the chart as PDF", "PDF documents", "pdf"},
 }};
 
-constexpr const char* kRegionNames[] = {
-    "Region 1: Europe, Africa, Middle East, northern Asia",
-    "Region 2: the Americas",
-    "Region 3: Asia and the Pacific",
-};
-
 }  // namespace
 
 void runBandSweep(QWidget* parent) {
@@ -93,13 +74,13 @@ BandSweepWindow::BandSweepWindow(QWidget* parent, const Record& design, UnitSyst
     : QDialog(parent),
       entries_(entriesOf(design)),
       units_(units),
-      shown_(kFirstColumns.begin(), kFirstColumns.end()) {
+      shown_(form::firstSweepColumns().begin(), form::firstSweepColumns().end()) {
     platform::installAccessibility();
     // A factor the design window would refuse is not used here either; the calculation's own
     // 2 stands in for it, as it does for none at all.
     const Decimal factor = entries_[FAC];
-    const bool refused = !factorInRange(factor) && !factor.isZero();
-    if (!factorInRange(factor)) entries_.set(FAC, Decimal::fromInt(2));
+    const bool refused = !form::factorInRange(factor) && !factor.isZero();
+    if (!form::factorInRange(factor)) entries_.set(FAC, Decimal::fromInt(2));
     buildWindow(fromDesignWindow);
     if (refused) {
         source_->setText(source_->text() +
@@ -173,7 +154,7 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
             {QStringLiteral("&Imperial (inches)"), QStringLiteral("&Metric (millimetres)")}, {0, 1},
             units_ == UnitSystem::Metric ? 1 : 0);
     QStringList regionNames;
-    for (const char* name : kRegionNames) regionNames << QString::fromUtf8(name);
+    for (Region region : kRegions) regionNames << qs(form::regionName(region));
     choices(QStringLiteral("ITU region"), regionButtons_, regionNames, {1, 2, 3}, regionNumber(region_));
 
     auto* form = new QFormLayout;
@@ -393,7 +374,7 @@ void BandSweepWindow::setPlotted(Field field, bool plotted) {
 
 void BandSweepWindow::entryAccepted(Field field) {
     DesignField* edit = entryFields_.at(field);
-    if (field == FAC && edit->acceptedAChange() && !factorInRange(edit->typedValue())) {
+    if (field == FAC && edit->acceptedAChange() && !form::factorInRange(edit->typedValue())) {
         // Refused as the design window refuses it; the factor in use shows again.
         showMessage(this, qs(kFactorMessage), kErrorCaption);
         edit->showValue(entries_[field], entries_.saturated(field));
@@ -453,34 +434,7 @@ void BandSweepWindow::replot() {
 }
 
 std::string BandSweepWindow::tableCsv() const {
-    const std::vector<Field> fields = tableFields();
-    // The header says what the numbers are: the region and the unit system, each value's unit.
-    std::string text;
-    csv::appendField(text, QStringLiteral("band (Region %1, %2)")
-                               .arg(regionNumber(region_))
-                               .arg(units_ == UnitSystem::Metric ? QStringLiteral("Metric, millimetres")
-                                                                 : QStringLiteral("Imperial, inches"))
-                               .toStdString());
-    for (Field field : std::vector<Field>{F}) {
-        text += ',';
-        csv::appendField(text, fieldTitle(field, units_).toStdString());
-    }
-    for (Field field : fields) {
-        text += ',';
-        csv::appendField(text, fieldTitle(field, units_).toStdString());
-    }
-    text += '\n';
-    for (const SweepRow& row : rows_) {
-        csv::appendField(text, row.band->name);
-        text += ',';
-        text += files::plainText(row.design[F]);
-        for (Field field : fields) {
-            text += ',';
-            text += files::plainText(row.design[field]);
-        }
-        text += '\n';
-    }
-    return text;
+    return form::sweepCsv(rows_, tableFields(), units_, region_);
 }
 
 Status BandSweepWindow::exportTable(const QString& path) const {

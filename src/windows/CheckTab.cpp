@@ -15,7 +15,9 @@
 
 #include "calc/LogCalibration.h"
 #include "calc/Picture.h"
+#include "calc/Power.h"
 #include "files/FileText.h"
+#include "form/CheckTexts.h"
 #include "platform/page/PagePainter.h"
 #include "platform/page/Paper.h"
 #include "platform/widgets/Accessible.h"
@@ -40,58 +42,15 @@ const char* const kCoilNames[2] = {"Tuning coil", "Source coil"};
 const char* const kCoilHeadings[2] = {"Tuning Coil", "Source Coil"};
 
 QString warningWords(const CoilCheck& check) {
-    QStringList words;
-    for (CoilWarning warning : check.warnings) {
-        switch (warning) {
-            case CoilWarning::NoCoil:
-                words << QStringLiteral("no coil");
-                break;
-            case CoilWarning::ShortCoil:
-                words << QStringLiteral("short coil");
-                break;
-            case CoilWarning::NearSelfResonance:
-                words << QStringLiteral("near self-resonance");
-                break;
-        }
-    }
-    return words.join(QStringLiteral(", "));
+    return QString::fromStdString(form::warningWords(check));
 }
 
-// What each warning means for the builder, for the tip and the screen reader.
 QString warningMeaning(const CoilCheck& check) {
-    QStringList lines;
-    for (CoilWarning warning : check.warnings) {
-        switch (warning) {
-            case CoilWarning::NoCoil:
-                lines << QStringLiteral(
-                    "Fewer than 2 turns, or no diameter, spacing or wire: nothing to check.");
-                break;
-            case CoilWarning::ShortCoil:
-                lines << QStringLiteral(
-                    "Shorter than 0.4 of its diameter: Wheeler's formula is no longer good to 1 %; wind to "
-                    "the "
-                    "accurate turns.");
-                break;
-            case CoilWarning::NearSelfResonance:
-                lines << QStringLiteral(
-                    "The operating frequency is at least half the coil's self-resonance: its own capacitance "
-                    "changes how it tunes.");
-                break;
-        }
-    }
-    return lines.join(QLatin1Char('\n'));
+    return QString::fromStdString(form::warningMeaning(check));
 }
 
 QString reachWords(Reach reach) {
-    switch (reach) {
-        case Reach::Below:
-            return QStringLiteral("below what factors 1 to 99 give");
-        case Reach::Inside:
-            return QStringLiteral("inside what factors 1 to 99 give");
-        case Reach::Above:
-            return QStringLiteral("above what factors 1 to 99 give");
-    }
-    return {};
+    return qs(form::reachWords(reach));
 }
 
 }  // namespace
@@ -218,10 +177,15 @@ void CheckTab::showBuildSheet() {
     input.date = report::todayShortDate();
     input.paper = platform::localePaper();
     if (const auto& result = model_->result(); result && !model_->stale()) {
-        report::BuildSheetModel figures;
-        figures.neededInductance = result->figures.neededInductanceMicrohenry;
-        figures.resonanceMHz = result->figures.resonanceMHz;
-        input.model = figures;
+        // The model's coil wound on the design's former, and both sides at the transmit power.
+        const model::BuilderFigures built =
+            model::builderFigures(design_, units_, &result->figures, model_->watts().value_or(kDefaultPower));
+        input.model = report::buildSheetModel(result->figures.neededInductanceMicrohenry,
+                                              result->figures.resonanceMHz, built.modelCoil);
+        std::vector<std::string> warnings;
+        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
+            warnings.push_back(warning);
+        input.power = report::buildSheetPower(built.watts, built.calculatorPower, built.modelPower, warnings);
     }
     const report::BuildSheet sheet = report::buildSheet(input);
     platform::PreviewPaper paper;
@@ -294,18 +258,15 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(du.y(1));
-    column->addWidget(checkHeading(QStringLiteral("Coil Check"), section));
-    auto* note = new QLabel(
-        QStringLiteral("Beside the design's own figures from Wheeler's formula: the current sheet with "
-                       "Nagaoka's coefficient, less Rosa's corrections for round wire."),
-        section);
+    column->addWidget(checkHeading(qs(form::kCoilCheckHeading), section));
+    auto* note = new QLabel(qs(form::kCoilCheckNote), section);
     note->setObjectName(QStringLiteral("coilCheckNote"));
     note->setWordWrap(true);
     column->addWidget(note);
 
     // The coils' names head the columns, the figures' names the rows.
     coilTable_ = new platform::ResultTable(
-        QStringLiteral("Coil Check"),
+        qs(form::kCoilCheckHeading),
         {QStringLiteral("Figure"), QString::fromUtf8(kCoilHeadings[0]), QString::fromUtf8(kCoilHeadings[1])},
         section);
     coilTable_->setObjectName(QStringLiteral("coilTable"));
@@ -329,10 +290,9 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(du.y(1));
-    grid->addWidget(checkHeading(QStringLiteral("Capacitance Factor from the Turns that Worked"), section), 0,
-                    0, 1, 3);
+    grid->addWidget(checkHeading(qs(form::kCalibrationHeading), section), 0, 0, 1, 3);
 
-    auto* turnsLabel = new QLabel(QStringLiteral("Enter the Turns that worked:"), section);
+    auto* turnsLabel = new QLabel(qs(form::kMeasuredTurnsLabel), section);
     turnsLabel->setFont(windowFont(8, true));
     grid->addWidget(turnsLabel, 1, 0);
     turns_ = new QLineEdit(section);
@@ -361,9 +321,9 @@ QWidget* CheckTab::buildCalibration(const DialogUnits& du) {
         grid->addWidget(field, row++, 1, 1, span);
         return field;
     };
-    factorFound_ = result(QStringLiteral("Capacitance Factor found"), QStringLiteral("factorFound"), 1);
-    turnsFound_ = result(QStringLiteral("Number of Turns it gives"), QStringLiteral("turnsFound"), 1);
-    reach_ = result(QStringLiteral("The turns that worked lie"), QStringLiteral("reach"), 2);
+    factorFound_ = result(qs(form::kFactorFoundLabel), QStringLiteral("factorFound"), 1);
+    turnsFound_ = result(qs(form::kTurnsFoundLabel), QStringLiteral("turnsFound"), 1);
+    reach_ = result(qs(form::kReachLabel), QStringLiteral("reach"), 2);
     reach_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     scatter_ = result(QStringLiteral("The log's points scatter"), QStringLiteral("scatter"), 2);
     scatter_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -12,51 +12,12 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+#include "form/Entry.h"
 #include "windows/DesignLayout.h"
 
 namespace vx::windows {
 
 namespace {
-
-QString digitCount(int n) {
-    return n == 1 ? QStringLiteral("1 digit") : QStringLiteral("%1 digits").arg(n);
-}
-
-// The largest magnitude the field takes, as its picture shows it: 99,999.99.
-QString largest(const NumericPicture& picture, int wholeDigits) {
-    QString whole(std::max(wholeDigits, 1), QLatin1Char('9'));
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, QLatin1Char(','));
-    return picture.places == 0 ? whole : whole + QLatin1Char('.') + QString(picture.places, QLatin1Char('9'));
-}
-
-QString reasonOf(const NumericPicture& picture, int wholeDigits, EntryProblem problem) {
-    switch (problem) {
-        case EntryProblem::None:
-            return {};
-        case EntryProblem::NotANumber:
-            return QStringLiteral("Not part of a number.");
-        case EntryProblem::Blank:
-            return QStringLiteral("No blanks inside a number.");
-        case EntryProblem::Minus:
-            return QStringLiteral("No minus sign: this value cannot be negative.");
-        case EntryProblem::MinusNotFirst:
-            return QStringLiteral("A minus sign goes before the digits.");
-        case EntryProblem::Point:
-            return QStringLiteral("Whole numbers only: no decimal point (a comma counts as one).");
-        case EntryProblem::SecondPoint:
-            return QStringLiteral(
-                "The number has its decimal point already (a comma is one when there is no \".\").");
-        case EntryProblem::CommaAfterPoint:
-            return QStringLiteral("Group commas go before the decimal point.");
-        case EntryProblem::Places:
-            return QStringLiteral("At most %1 after the decimal point.").arg(digitCount(picture.places));
-        case EntryProblem::WholeDigits:
-            return QStringLiteral("At most %1 before the decimal point.").arg(digitCount(wholeDigits));
-        case EntryProblem::Width:
-            return QStringLiteral("The field is full.");
-    }
-    return {};
-}
 
 bool allHashes(const QString& text) {
     return !text.isEmpty() && text.count(QLatin1Char('#')) == text.size();
@@ -72,13 +33,7 @@ QString shownValue(const Record& design, Field field) {
 }
 
 QString entryTip(const NumericPicture& picture, int wholeDigits, EntryProblem problem) {
-    const QString top = largest(picture, wholeDigits);
-    const QString range =
-        picture.minus ? QStringLiteral("-%1 to %1").arg(top) : QStringLiteral("0 to %1").arg(top);
-    const QString takes = picture.places == 0 ? QStringLiteral("Takes whole numbers from %1.").arg(range)
-                                              : QStringLiteral("Takes %1.").arg(range);
-    const QString reason = reasonOf(picture, wholeDigits, problem);
-    return reason.isEmpty() ? takes : reason + QLatin1Char('\n') + takes;
+    return QString::fromStdString(form::entryText(picture, wholeDigits, problem));
 }
 
 PictureValidator::PictureValidator(const NumericPicture& picture, int wholeDigits, QObject* parent)
@@ -97,8 +52,8 @@ QValidator::State PictureValidator::validate(QString& input, int&) const {
 DesignField::DesignField(Field field, bool typed, QWidget* parent)
     : QLineEdit(parent), field_(field), typed_(typed) {
     const FieldDef& def = fieldDef(field);
-    picture_ = NumericPicture::parse(def.picture).value_or(NumericPicture{10, def.shape.places, true});
-    wholeDigits_ = def.shape.digits - def.shape.places;
+    picture_ = form::pictureOf(field);
+    wholeDigits_ = form::wholeDigitsOf(field);
     setObjectName(QStringLiteral("?") + qs(def.key));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setReadOnly(!typed);
@@ -128,10 +83,19 @@ void DesignField::showValue(const Decimal& value, bool saturated) {
     editable_ = plain.size() <= picture_.width ? plain : grouped_;
 
     marks_.clear();
-    if (saturated) marks_.push_back(Mark::Saturated);
-    if (allHashes(grouped_)) marks_.push_back(Mark::Overflow);
-    if (!picture_.minus && value < Decimal() && value.rounded(picture_.places) != Decimal())
-        marks_.push_back(Mark::NegativeHidden);
+    for (form::Mark mark : form::marksOf(picture_, value, saturated)) {
+        switch (mark) {
+            case form::Mark::Saturated:
+                marks_.push_back(Mark::Saturated);
+                break;
+            case form::Mark::Overflow:
+                marks_.push_back(Mark::Overflow);
+                break;
+            case form::Mark::NegativeHidden:
+                marks_.push_back(Mark::NegativeHidden);
+                break;
+        }
+    }
     changed_ = false;
     refused_.reset();
     refusalTip_.clear();
@@ -205,7 +169,7 @@ bool DesignField::takes(const QString& inserted) {
 void DesignField::refuse(EntryProblem problem, bool following) {
     refused_ = problem;
     refusalTip_ = entryTip(picture_, wholeDigits_, problem);
-    if (following) refusalTip_ += QStringLiteral("\nDelete or move the cursor to type on.");
+    if (following) refusalTip_ += QLatin1Char('\n') + qs(form::kFollowingRefusal);
     QApplication::beep();
     QToolTip::showText(mapToGlobal(QPoint(0, height())), refusalTip_, this);
     emit refused(refusalTip_);

@@ -26,6 +26,7 @@
 #include "files/DesignFile.h"
 #include "files/FileText.h"
 #include "files/ResultsFile.h"
+#include "form/Entry.h"
 #include "platform/launch/LinkLauncher.h"
 #include "platform/launch/Spreadsheet.h"
 #include "platform/widgets/Accessible.h"
@@ -87,6 +88,8 @@ QPixmap svgPixmap(const QString& resource, const QSize& size, qreal ratio) {
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(fitted)));
     return pixmap;
 }
+
+using form::factorInRange;
 
 std::filesystem::path toPath(const QString& text) {
     return std::filesystem::path(text.toStdString());
@@ -475,37 +478,15 @@ void DesignWindow::fieldAccepted(Field field) {
         record_.set(field, edit->typedValue());
         edited_ = true;
     }
-    using enum Field;
-    switch (field) {
-        case LD:
-            partialRecalculation(record_, PartialTrigger::LD, calculationUnits());
-            edit->showValue(record_.get(field), record_.saturated(field));
-            queueKey(shortcutKey(ButtonId::Recalc));
-            return;
-        case PCCD:
-            partialRecalculation(record_, PartialTrigger::PCCD, calculationUnits());
-            showFields();
-            queueKey(shortcutKey(ButtonId::Recalc));
-            return;
-        case FAC:
-            if (!factorPasses(field)) return;
-            edit->showValue(record_.get(field), record_.saturated(field));
-            queueKey(shortcutKey(ButtonId::Recalc));
-            return;
-        case WD:
-        case SP:
-        case CCD:
-        case MBW:
-        case SCD:
-        case DPS:
-            edit->showValue(record_.get(field), record_.saturated(field));
-            queueKey(shortcutKey(ButtonId::Recalc));
-            return;
-        default:
-            // F, CD and SCWL: the value waits for the next full recalculation.
-            edit->showValue(record_.get(field), record_.saturated(field));
-            return;
+    const form::Acceptance rule = form::acceptanceOf(field);
+    if (rule.factorCheck && !factorPasses(field)) return;
+    if (rule.partial) partialRecalculation(record_, *rule.partial, calculationUnits());
+    if (rule.showAll) {
+        showFields();
+    } else {
+        edit->showValue(record_.get(field), record_.saturated(field));
     }
+    if (rule.recalculate) queueKey(shortcutKey(ButtonId::Recalc));
 }
 
 bool DesignWindow::factorPasses(Field field) {
@@ -528,25 +509,9 @@ void DesignWindow::showFactorRefusal() {
 }
 
 void DesignWindow::fieldEvent(Field field) {
-    using enum Field;
-    PartialTrigger trigger;
-    switch (field) {
-        case CL:
-            trigger = PartialTrigger::CL;
-            break;
-        case NT:
-            trigger = PartialTrigger::NT;
-            break;
-        case CI:
-            trigger = PartialTrigger::CI;
-            break;
-        case ECC:
-            trigger = PartialTrigger::ECC;
-            break;
-        default:
-            return;
-    }
-    partialRecalculation(record_, trigger, calculationUnits());
+    const std::optional<PartialTrigger> trigger = form::selectionTrigger(field);
+    if (!trigger) return;
+    partialRecalculation(record_, *trigger, calculationUnits());
     showFields();
 }
 

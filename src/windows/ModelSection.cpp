@@ -7,13 +7,19 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
+#include "calc/CoilWinding.h"
+#include "calc/Power.h"
 #include "files/FileText.h"
 #include "platform/launch/Background.h"
 #include "platform/widgets/Accessible.h"
@@ -30,8 +36,9 @@ namespace vx::windows {
 namespace {
 
 const QColor kEarlier(128, 128, 128);
+const QColor kWarning(160, 0, 0);
 
-enum Column { kFigure, kCalculator, kModel };
+enum Column { kCalculator, kModel, kReference };
 
 const QString kModelHeader = QStringLiteral("Model");
 
@@ -42,9 +49,114 @@ QPushButton* button(const QString& caption, const QString& name, const QString& 
 }
 
 QString figureLabel(const model::FigureDef& figure) {
-    return figure.unit.empty() ? qs(figure.label)
-                               : QStringLiteral("%1 (%2)").arg(qs(figure.label), qs(figure.unit));
+    QString label = figure.unit.empty() ? qs(figure.label)
+                                        : QStringLiteral("%1 (%2)").arg(qs(figure.label), qs(figure.unit));
+    if (!figure.calculatorNote.empty()) label += QStringLiteral(", ") + qs(figure.calculatorNote);
+    return label;
 }
+
+QString unitLabel(std::string_view label, std::string_view unit, UnitSystem units) {
+    if (unit.empty()) return qs(label);
+    const QString shown = unit == kLengthUnit
+                              ? (units == UnitSystem::Metric ? QStringLiteral("mm") : QStringLiteral("in"))
+                              : qs(unit);
+    return QStringLiteral("%1 (%2)").arg(qs(label), shown);
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+// Each row as high as its name needs in the row header's width, and the table as high as its
+// rows: in the font the table has now.
+void fitRows(QTableWidget* table) {
+    QHeaderView* down = table->verticalHeader();
+    const QFontMetrics metrics(down->font());
+    const int line = std::max(metrics.height(), table->fontMetrics().height()) + 6;
+    const int room =
+        down->width() - 2 * down->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, down) - 4;
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString name =
+            table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, name);
+        table->setRowHeight(row, std::max(line, needed.height() + 6));
+        height += table->rowHeight(row);
+    }
+    table->setFixedHeight(height);
+}
+
+// Fits the rows again when the table takes on the window's font.
+class RowFitter : public QObject {
+public:
+    explicit RowFitter(QTableWidget* table) : QObject(table), table_(table) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == table_ && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+            fitRows(table_);
+        return false;
+    }
+
+private:
+    QTableWidget* table_;
+};
+
+// A table of figures: the rows' names in its row header, the columns' in its column header, its
+// size fixed to its rows. A Tab stop of its own (Tab enters and leaves it), the arrows move
+// through its cells, and a screen reader reads each with its row and column.
+QTableWidget* figureTable(const QString& name, const QString& accessibleName, const QString& description,
+                          const QStringList& columns, const QStringList& rows, int headerWidth,
+                          int columnWidth, QWidget* parent) {
+    // The current cell framed while the table has the focus, and told as the focus comes in.
+    auto* table = new platform::KeyboardTable(parent);
+    table->setRowCount(static_cast<int>(rows.size()));
+    table->setColumnCount(static_cast<int>(columns.size()));
+    table->setObjectName(name);
+    table->setAccessibleName(accessibleName);
+    table->setAccessibleDescription(description);
+    table->setHorizontalHeaderLabels(columns);
+    table->setVerticalHeaderLabels(rows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* across = table->horizontalHeader();
+    across->setSectionResizeMode(QHeaderView::Fixed);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        table->setColumnWidth(column, columnWidth);
+        for (int row = 0; row < table->rowCount(); ++row) table->setItem(row, column, cell(QString()));
+    }
+    across->setStretchLastSection(true);
+    // The rows' names wrap within the header's width; each row is as high as its name needs.
+    QHeaderView* down = table->verticalHeader();
+    down->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::Alignment::fromInt(Qt::TextWordWrap));
+    down->setFixedWidth(headerWidth);
+    down->setSectionResizeMode(QHeaderView::Fixed);
+    fitRows(table);
+    table->installEventFilter(new RowFitter(table));
+    return table;
+}
+
+QString text(const std::string& figure) {
+    return QString::fromStdString(figure);
+}
+
+// The text of a cell, with "none" for a figure the model has none of once it has run.
+void setFigure(QTableWidget* table, int row, int column, const QString& value, bool stale) {
+    QTableWidgetItem* item = table->item(row, column);
+    item->setText(value);
+    item->setForeground(stale ? QBrush(kEarlier) : QBrush());
+    item->setToolTip(stale ? QStringLiteral("Of the design before the last change") : QString());
+}
+
+const QRegularExpression kPowerEntry(QStringLiteral("[0-9]{0,6}([.][0-9]{0,2})?"));
 
 }  // namespace
 
@@ -85,21 +197,84 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     line->addWidget(status_, 1);
     layout->addLayout(line);
 
-    // The figures' names head the rows, so that each figure is read with its name.
-    table_ = new platform::ResultTable(QStringLiteral("Model check figures"),
-                                       {QStringLiteral("Figure"), QStringLiteral("Calculator"), kModelHeader},
-                                       this);
-    table_->setObjectName(QStringLiteral("modelFigures"));
-    table_->setAccessibleDescription(QStringLiteral("The model's figures beside the calculator's."));
-    for (const model::FigureDef& figure : model::figureTable()) {
-        const int row = table_->addRow(figureLabel(figure));
-        table_->item(row, kCalculator)->setToolTip(qs(fieldDef(figure.calculator).meaning));
-    }
-    for (int column : {kCalculator, kModel}) {
-        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-        table_->setColumnWidth(column, du.x(72));
+    QStringList rows;
+    for (const model::FigureDef& figure : model::figureTable()) rows << figureLabel(figure);
+    table_ = figureTable(QStringLiteral("modelFigures"), QStringLiteral("Model check figures"),
+                         QStringLiteral("The model's figures beside the calculator's, and the short dipole's "
+                                        "radiation resistance as the textbook's reference."),
+                         {QStringLiteral("Calculator"), kModelHeader, QStringLiteral("Short dipole")}, rows,
+                         du.x(128), du.x(44), this);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const model::FigureDef& figure = model::figureTable()[static_cast<std::size_t>(row)];
+        if (figure.calculator)
+            table_->item(row, kCalculator)->setToolTip(qs(fieldDef(*figure.calculator).meaning));
     }
     layout->addWidget(table_);
+
+    meaning_ = new QLabel(this);
+    meaning_->setObjectName(QStringLiteral("modelMeaning"));
+    meaning_->setWordWrap(true);
+    layout->addWidget(meaning_);
+
+    // The coil to wind for each inductance, on the design's own former.
+    layout->addWidget(checkHeading(QStringLiteral("The Tuning Coil to Wind"), this));
+    auto* windingNote = new QLabel(
+        QStringLiteral(
+            "On the design's former: CCD (taken at the wire centres), spaced SP, in wire WD. The turns at "
+            "F allow for the coil's own capacitance (Medhurst), which makes it act larger near its "
+            "self-resonance: wind those."),
+        this);
+    windingNote->setObjectName(QStringLiteral("windingNote"));
+    windingNote->setWordWrap(true);
+    layout->addWidget(windingNote);
+    rows.clear();
+    rows << QStringLiteral("Inductance at F (µH)");
+    for (const WindingFigure& figure : windingFigures()) rows << unitLabel(figure.label, figure.unit, units);
+    rows << QStringLiteral("Warnings");
+    winding_ = figureTable(
+        QStringLiteral("modelWinding"), QStringLiteral("The tuning coil to wind"),
+        QStringLiteral("The calculator's coil and the model's, each wound on the design's former."),
+        {QStringLiteral("Calculator's coil"), QStringLiteral("Model's coil")}, rows, du.x(128), du.x(66),
+        this);
+    layout->addWidget(winding_);
+
+    // What the transmitter drives into the antenna.
+    auto* powerLine = new QHBoxLayout;
+    auto* powerLabel = new QLabel(QStringLiteral("Transmit power (W)"), this);
+    powerLabel->setFont(windowFont(8, true));
+    power_ = new QLineEdit(QStringLiteral("100"), this);
+    power_->setObjectName(QStringLiteral("transmitPower"));
+    power_->setAccessibleName(powerLabel->text());
+    power_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    power_->setFixedWidth(du.x(46));
+    power_->setFixedHeight(du.y(10));
+    power_->setValidator(new QRegularExpressionValidator(kPowerEntry, power_));
+    power_->setToolTip(
+        QStringLiteral("The power into the feed, 0 to 100000 W: the current, the coil's voltage and "
+                       "its loss follow from it."));
+    powerLabel->setBuddy(power_);
+    powerLine->addWidget(powerLabel);
+    powerLine->addWidget(power_);
+    powerLine->addStretch(1);
+    layout->addLayout(powerLine);
+    rows.clear();
+    for (const model::PowerFigureDef& figure : model::powerFigureTable())
+        rows << unitLabel(figure.label, figure.unit, units);
+    powerTable_ =
+        figureTable(QStringLiteral("modelPower"), QStringLiteral("At the transmit power"),
+                    QStringLiteral("The feed current, the tuning coil's voltage and the power it loses, by "
+                                   "the calculator's resistances and by the model's, each with WR."),
+                    {QStringLiteral("Calculator"), kModelHeader}, rows, du.x(128), du.x(66), this);
+    layout->addWidget(powerTable_);
+    highVoltage_ = new QLabel(this);
+    highVoltage_->setObjectName(QStringLiteral("highVoltage"));
+    highVoltage_->setWordWrap(true);
+    QPalette warned = highVoltage_->palette();
+    warned.setColor(QPalette::WindowText, kWarning);
+    highVoltage_->setPalette(warned);
+    platform::setNotice(highVoltage_);
+    highVoltage_->hide();
+    layout->addWidget(highVoltage_);
 
     chart_ = new ModelChart(this);
     chart_->setObjectName(QStringLiteral("modelChart"));
@@ -114,7 +289,15 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     connect(runButton_, &QPushButton::clicked, this, &ModelSection::runModel);
     connect(cancelButton_, &QPushButton::clicked, this, &ModelSection::cancelRun);
     connect(exportButton_, &QPushButton::clicked, this, &ModelSection::exportDeck);
+    connect(power_, &QLineEdit::textChanged, this, [this] { showBuilderFigures(); });
     showDesign(Record{}, units);
+}
+
+std::optional<double> ModelSection::watts() const {
+    bool ok = false;
+    const double value = power_->text().toDouble(&ok);
+    if (!ok || !power_->hasAcceptableInput() || value < 0 || value > kMostPower) return std::nullopt;
+    return value;
 }
 
 ModelSection::~ModelSection() {
@@ -186,9 +369,19 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
         result_ = std::move(outcome).value();
         resultDeck_ = runDeck_;
         chart_->plot(result_->sweep, runFrequency_, result_->figures.resonanceMHz);
-        said_ = QStringLiteral("Solved by nec2c: %1 segments, each cylinder a cage of %2 wires.")
+        said_ = QStringLiteral("Solved by nec2c: %1 segments, each cylinder a cage of %2 wires")
                     .arg(result_->segments)
                     .arg(result_->mesh.cageWires);
+        const model::FinerMesh& finer = result_->finer;
+        if (result_->figures.convergencePercent) {
+            said_ += QStringLiteral("; cut finer (%1 segments, %2 wires) its figures change by %3 % at most")
+                         .arg(finer.segments)
+                         .arg(finer.mesh.cageWires)
+                         .arg(text(model::fixed(*result_->figures.convergencePercent, 2)));
+        } else if (!finer.missing.empty()) {
+            said_ += QStringLiteral("; no convergence figure: ") + text(finer.missing);
+        }
+        said_ += QStringLiteral(". %1 nec2c runs, %2 at a time.").arg(result_->runs).arg(result_->jobs);
     } else if (cancelledForChange_) {
         said_ = QStringLiteral("The design changed, so the run was cancelled: run the model again.");
     } else {
@@ -196,8 +389,8 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
     }
     showFigures();
     // The focus leaves the button that the run's end disables before it is disabled, lest it
-    // pass to the next (a second Space would export): to the figures when there are some, else
-    // back to Run model. Either way the outcome is told.
+    // pass to the next (a second Space would export): to the model's figures when there are
+    // some, else back to Run model. Either way the outcome is told.
     QWidget* focus = QApplication::focusWidget();
     if (isVisible() && (focus == cancelButton_ || focus == runButton_ || focus == nullptr)) {
         if (solved) {
@@ -239,22 +432,76 @@ void ModelSection::exportDeck() {
 void ModelSection::showFigures() {
     stale_ = result_.has_value() && resultDeck_ != deck_;
     const auto figures = model::figureTable();
+    const bool designed = !design_[Field::F].isZero();  // before the first recalculation, nothing
     for (int row = 0; row < table_->rowCount(); ++row) {
         const model::FigureDef& figure = figures[static_cast<std::size_t>(row)];
-        // Before the first recalculation there is nothing to show.
-        table_->item(row, kCalculator)
-            ->setText(design_[Field::F].isZero() ? QString() : shownValue(design_, figure.calculator));
-        QTableWidgetItem* item = table_->item(row, kModel);
+        QString calculator;
+        if (designed)
+            calculator = figure.calculator ? shownValue(design_, *figure.calculator)
+                                           : text(model::calculatedText(figure, design_));
+        table_->item(row, kCalculator)->setText(calculator);
+        table_->item(row, kReference)
+            ->setText(designed ? text(model::referenceText(figure, design_, units_)) : QString());
+        QString shown;
         if (result_) {
-            const std::string text = model::figureText(figure, result_->figures);
-            item->setText(text.empty() ? QStringLiteral("none") : QString::fromStdString(text));
+            const std::string value = model::figureText(figure, result_->figures);
+            shown = value.empty() ? QStringLiteral("none") : text(value);
         }
-        item->setForeground(stale_ ? QBrush(kEarlier) : QBrush());
-        item->setToolTip(stale_ ? QStringLiteral("Of the design before the last change") : QString());
+        setFigure(table_, row, kModel, shown, stale_);
     }
     table_->horizontalHeaderItem(kModel)->setText(stale_ ? kModelHeader + QStringLiteral(" (earlier)")
                                                          : kModelHeader);
     chart_->setStale(stale_);
+    showBuilderFigures();
+}
+
+void ModelSection::showBuilderFigures() {
+    const bool designed = !design_[Field::F].isZero();
+    const std::optional<double> watts = this->watts();
+    const model::ModelFigures* figures = result_ && !stale_ ? &result_->figures : nullptr;
+    const model::BuilderFigures built =
+        model::builderFigures(design_, units_, result_ ? &result_->figures : nullptr, watts.value_or(0));
+
+    // The coil to wind, with the inductance each is wound for.
+    const CoilWinding* coils[2] = {&built.calculatorCoil, &built.modelCoil};
+    for (int column = 0; column < 2; ++column) {
+        const CoilWinding& coil = *coils[column];
+        const bool model = column == 1;
+        const bool shownAtAll = designed && (!model || result_);
+        const auto put = [&](int row, const QString& value) {
+            setFigure(winding_, row, column, shownAtAll ? value : QString(), model && stale_);
+        };
+        put(0, coil.inductance ? text(model::fixed(*coil.inductance, 2)) : QStringLiteral("none"));
+        int row = 1;
+        for (const WindingFigure& figure : windingFigures()) put(row++, text(figureText(coil, figure)));
+        QStringList warnings;
+        for (CoilWarning warning : coil.warnings) warnings << qs(warningName(warning));
+        put(row, warnings.join(QStringLiteral(", ")));
+    }
+
+    // At the transmit power.
+    const PowerFigures* powers[2] = {&built.calculatorPower, &built.modelPower};
+    for (int column = 0; column < 2; ++column) {
+        const bool model = column == 1;
+        const bool shownAtAll = designed && watts && (!model || result_);
+        int row = 0;
+        for (const model::PowerFigureDef& figure : model::powerFigureTable()) {
+            const std::string value = model::figureText(figure, *powers[column]);
+            setFigure(powerTable_, row++, column, shownAtAll ? text(value) : QString(), model && stale_);
+        }
+    }
+
+    // The warning, spoken when it comes up or says something new.
+    const QString warning = designed && watts ? text(model::highVoltageMeaning(built)) : QString();
+    if (warning != highVoltage_->text() || warning.isEmpty() != highVoltage_->isHidden()) {
+        highVoltage_->hide();
+        highVoltage_->setText(warning);
+        highVoltage_->setAccessibleDescription(warning);
+        if (!warning.isEmpty()) highVoltage_->show();
+    }
+    meaning_->setText(
+        designed ? text(model::figuresMeaning(design_, units_, figures, watts.value_or(kDefaultPower)))
+                 : QString());
 }
 
 void ModelSection::showState() {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Check tab's model check: the design solved as a NEC-2 model by nec2c on a thread of its
-// own while the window goes on, the model's figures beside the calculator's in one table, the
-// impedance sweep as a chart, and the deck exported for other NEC-2 programs. The run reads a
-// copy of the design: the design, its files and its report stay as they are.
+// The Check tab's model check: the design solved as a NEC-2 model by nec2c on threads of its
+// own while the window goes on, the model's figures beside the calculator's and the short
+// dipole's in one table with what they mean in words below it, the coil to wind for each on the
+// design's former, the current and voltages at the transmit power (with a warning where the
+// coil's voltage is high), the impedance sweep as a chart, and the deck exported for other NEC-2
+// programs. The run reads a copy of the design: the design, its files and its report stay as
+// they are. Each table is a Tab stop, its cells reached with the arrow keys and told with their
+// row and column.
 //
 // A recalculation that changes the model (anything the deck is made of) while a run is going
 // cancels the run: its figures would be of a design no longer shown. One that changes it after a
@@ -21,12 +25,10 @@
 #include "model/ModelCheck.h"
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
-
-namespace vx::platform {
-class ResultTable;
-}
+class QTableWidget;
 
 namespace vx::windows {
 
@@ -56,10 +58,18 @@ public:
     QPushButton* runButton() const { return runButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QPushButton* exportButton() const { return exportButton_; }
-    platform::ResultTable* table() const { return table_; }
+    QTableWidget* table() const { return table_; }
+    QLabel* meaning() const { return meaning_; }
+    QTableWidget* windingTable() const { return winding_; }
+    QLineEdit* powerField() const { return power_; }
+    QTableWidget* powerTable() const { return powerTable_; }
+    // The high-voltage warning, shown only while there is one.
+    QLabel* highVoltage() const { return highVoltage_; }
     ModelChart* chart() const { return chart_; }
     QLabel* status() const { return status_; }
     QProgressBar* progress() const { return progress_; }
+    // The transmit power entered, none while the entry holds none.
+    std::optional<double> watts() const;
 
 signals:
     // A run has ended, however it ended, and what it left is shown.
@@ -69,6 +79,7 @@ private:
     void showProgress(int run, const model::ModelProgress& progress);
     void finish(int run, Result<model::ModelResult> outcome);
     void showFigures();
+    void showBuilderFigures();
     void showState();
 
     Record design_;
@@ -94,7 +105,12 @@ private:
     QPushButton* exportButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
-    platform::ResultTable* table_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* meaning_ = nullptr;
+    QTableWidget* winding_ = nullptr;
+    QLineEdit* power_ = nullptr;
+    QTableWidget* powerTable_ = nullptr;
+    QLabel* highVoltage_ = nullptr;
     ModelChart* chart_ = nullptr;
 };
 

@@ -611,10 +611,10 @@ def check_tab(program, design):
     table = wait_for("the coil table", lambda: find(design, "table", "Coil Check", showing=True))
     iface = table.get_table_iface()
     check(iface is not None, "the coil check is no table to the bus")
-    check(iface.get_n_rows() == 7 and iface.get_n_columns() == 3,
+    check(iface.get_n_rows() == 8 and iface.get_n_columns() == 3,
           "the coil table is %d by %d" % (iface.get_n_rows(), iface.get_n_columns()))
     check(name(iface.get_column_header(1)) == "Tuning Coil", "no column header Tuning Coil")
-    check(name(iface.get_accessible_at(0, 0)) == "Wheeler's inductance in uH", "no row name")
+    check(name(iface.get_accessible_at(0, 0)) == "Wheeler's inductance in µH", "no row name")
     check(name(iface.get_accessible_at(0, 1)) not in ("", None), "the tuning coil's inductance is not read")
     labels_told(design, ["Coil Check", "Beside the design's own figures from Wheeler's formula",
                          "Capacitance Factor from the Turns that Worked", "Enter the Turns that worked:"])
@@ -624,8 +624,15 @@ def check_tab(program, design):
     # The model check, run from the keyboard: its figures a table, its chart described.
     figures = find(design, "table", "Model check figures")
     check(figures is not None and figures.get_table_iface() is not None, "the model's figures are no table")
-    check(name(figures.get_table_iface().get_column_header(2)) == "Model",
+    check(name(figures.get_table_iface().get_column_header(1)) == "Model",
           "the model's figures have no column Model")
+    check(name(figures.get_table_iface().get_row_header(0)) == "Resonance (MHz)",
+          "the model's figures have no row headers")
+    power = find(design, "text", "Transmit power (W)")
+    check(power is not None and text_of(power) == "100", "the transmit power is not a labelled entry")
+    for caption in ("The tuning coil to wind", "At the transmit power"):
+        table = find(design, "table", caption)
+        check(table is not None and table.get_table_iface() is not None, "%s is no table" % caption)
     program.tab_until("Run model")
     program.keys("space")
     chart = find(design, None, "Model impedance chart")
@@ -824,16 +831,18 @@ def heard_with_orca(program, orca, work):
         raise Failure("Tab does not reach Run model")
     orca.press("space")
     figures = find(design, "table", "Model check figures").get_table_iface()
-    wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 2)), timeout=60)
+    wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 1)), timeout=150)
     spoken = orca.said()
     check(any("Solved by nec2c" in line for line in spoken), "the run's end is not told: %r" % spoken)
+    # The model's figures are named in their row header, which Orca does not read as it reads a
+    # row going up or down; the figures themselves are read whole, and each column's header as
+    # the focus goes across.
     spoken = orca.press("Down")
-    row = [name(figures.get_accessible_at(1, column)) for column in range(3)]
-    check(all(whole(cell, spoken) for cell in row[1:]) and any(row[0] in line for line in spoken),
-          "the model's row %r is heard as %r" % (row, spoken))
+    row = [name(figures.get_accessible_at(1, column)) for column in range(figures.get_n_columns())]
+    check(all(whole(cell, spoken) for cell in row if cell), "the model's row %r is heard as %r" % (row, spoken))
     spoken = orca.press("Left")
-    check(any("Calculator column header" in line for line in spoken) and whole(row[1], spoken),
-          "the calculator's %r is heard as %r" % (row[1], spoken))
+    check(any("Calculator column header" in line for line in spoken) and whole(row[0], spoken),
+          "the calculator's %r is heard as %r" % (row[0], spoken))
     orca.press("Escape")
     program.gone("VX Imperial Design", back_to=MENU)
 

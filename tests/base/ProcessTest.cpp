@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProcessTest : public ::testing::Test {
+// Every case by posix_spawn and by fork and exec (the start that dies with its parent).
+class ProcessTest : public ::testing::TestWithParam<bool> {
 protected:
     fs::path script(const std::string& name, const std::string& body, bool executable = true) {
         if (executable) {
@@ -30,8 +31,13 @@ protected:
         return programs_.path(name);
     }
 
+    static ProcessOptions started(ProcessOptions options = {}) {
+        options.dieWithParent = GetParam();
+        return options;
+    }
+
     int run(const std::string& program, const std::vector<std::string>& arguments = {},
-            const ProcessOptions& options = {}) {
+            const ProcessOptions& options = started()) {
         const auto pid = startProcess(program, arguments, options);
         EXPECT_TRUE(pid) << pid.reason();
         if (!pid) return -1;
@@ -44,7 +50,7 @@ protected:
     testing::TempFolder dir_;
 };
 
-TEST_F(ProcessTest, HowAProgramEndedIsToldOneWay) {
+TEST_P(ProcessTest, HowAProgramEndedIsToldOneWay) {
     const struct {
         const char* body;
         std::string message;
@@ -63,7 +69,7 @@ TEST_F(ProcessTest, HowAProgramEndedIsToldOneWay) {
     }
 }
 
-TEST_F(ProcessTest, AProgramThatCannotStartSaysWhy) {
+TEST_P(ProcessTest, AProgramThatCannotStartSaysWhy) {
     const struct {
         std::string program;
         std::string reason;
@@ -77,19 +83,19 @@ TEST_F(ProcessTest, AProgramThatCannotStartSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        const auto pid = startProcess(c.program, {});
+        const auto pid = startProcess(c.program, {}, started());
         ASSERT_FALSE(pid);
         EXPECT_EQ(pid.reason(), c.reason);
         EXPECT_EQ(pid.kind(), c.kind);
     }
 }
 
-TEST_F(ProcessTest, ArgumentsFolderAndDescriptorsReachTheProgramAsGiven) {
+TEST_P(ProcessTest, ArgumentsFolderAndDescriptorsReachTheProgramAsGiven) {
     const fs::path out = dir_ / "out.txt";
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     fs::create_directory(dir_ / "here");
-    ProcessOptions options;
+    ProcessOptions options = started();
     options.output = fd;
     options.workingFolder = dir_ / "here";
     const fs::path program = script("echo-args", "pwd; for a in \"$@\"; do echo \"[$a]\"; done");
@@ -98,9 +104,9 @@ TEST_F(ProcessTest, ArgumentsFolderAndDescriptorsReachTheProgramAsGiven) {
     EXPECT_EQ(testing::slurp(out), (dir_ / "here").string() + "\n[two words]\n[; rm -rf /]\n[$HOME]\n[-x]\n");
 }
 
-TEST_F(ProcessTest, APollGivesNothingWhileTheProgramRuns) {
+TEST_P(ProcessTest, APollGivesNothingWhileTheProgramRuns) {
     const std::string program = script("sleeper", "sleep 5").string();
-    ProcessOptions options;
+    ProcessOptions options = started();
     options.ownGroup = true;
     const auto pid = startProcess(program, {}, options);
     ASSERT_TRUE(pid);
@@ -112,6 +118,49 @@ TEST_F(ProcessTest, APollGivesNothingWhileTheProgramRuns) {
     const auto ended = pollProcess(*pid, program, std::chrono::seconds(5));
     ASSERT_TRUE(ended && ended.value());
     EXPECT_EQ(exitCodeOf(**ended), 128 + SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ProcessTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& start) {
+                             return start.param ? "ForkDyingWithParent" : "Spawn";
+                         });
+
+// A process gone or a zombie.
+bool ended(pid_t pid) {
+    const std::string stat = testing::slurp("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z');
+}
+
+// The child of a process that is killed with SIGKILL, in a process group of its own (out of
+// reach of the terminal), dies with it when asked to; otherwise it runs on.
+TEST(ProcessParentTest, AChildAskedToDiesWithItsParentKilledByKill9) {
+    for (const bool dies : {true, false}) {
+        SCOPED_TRACE(dies ? "dies with its parent" : "runs on");
+        const testing::TempFolder folder;
+        const fs::path child = folder / "child";
+        const pid_t parent = ::fork();
+        ASSERT_GE(parent, 0);
+        if (parent == 0) {
+            ProcessOptions options;
+            options.ownGroup = true;
+            options.dieWithParent = dies;
+            const auto pid = startProcess("/bin/sleep", {"600"}, options);
+            if (!pid) ::_exit(1);
+            std::ofstream(child.string() + ".part") << *pid;
+            fs::rename(child.string() + ".part", child);
+            ::pause();
+            ::_exit(0);
+        }
+        for (int i = 0; i < 500 && !fs::exists(child); ++i) ::usleep(10000);
+        ASSERT_TRUE(fs::exists(child));
+        const pid_t grandchild = std::stoi(testing::slurp(child));
+        ::kill(parent, SIGKILL);
+        ::waitpid(parent, nullptr, 0);
+        for (int i = 0; i < (dies ? 200 : 30) && !ended(grandchild); ++i) ::usleep(10000);
+        EXPECT_EQ(ended(grandchild), dies);
+        ::kill(grandchild, SIGKILL);  // reaped by init
+    }
 }
 
 }  // namespace

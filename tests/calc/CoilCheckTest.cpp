@@ -152,10 +152,14 @@ TEST(CoilCheck, FirstWorkedDesign) {
         EXPECT_NEAR(accurateInductance(*tuning.accurateTurns, 1.5, 0.04, 0.04), 24.69, 1e-9);
         EXPECT_GT(*tuning.accurateTurns, 28.10);
         EXPECT_LT(*tuning.accurateTurns, 29.5);
-        // A long coil at a third of its self-resonance: no warning.
-        ASSERT_TRUE(tuning.selfResonance);
-        EXPECT_GT(*tuning.selfResonance, 2 * 7.1);
-        EXPECT_TRUE(tuning.warnings.empty());
+        // At F, 0.29 of its self-resonance, its own capacitance makes it act 9.5 % larger: past
+        // the 5 % at which the coil check warns.
+        ASSERT_TRUE(tuning.selfResonance && tuning.apparent);
+        EXPECT_NEAR(*tuning.selfResonance, 24.07, 0.005);
+        EXPECT_NEAR(*tuning.apparent / *tuning.accurate,
+                    1.0 / (1.0 - std::pow(7.1 / *tuning.selfResonance, 2)), 1e-12);
+        EXPECT_NEAR(*tuning.apparent, 26.39, 0.005);
+        EXPECT_EQ(tuning.warnings, std::vector<CoilWarning>{CoilWarning::NearSelfResonance});
 
         // The source coil: 5.07 turns for SCI 1.65, a fifth of an inch on 1.5 in, is short.
         const CoilCheck& source = check.source;
@@ -165,11 +169,24 @@ TEST(CoilCheck, FirstWorkedDesign) {
     }
 }
 
+// The apparent inductance L / (1 - (F / SRF)²) of a coil with its distributed capacitance across
+// it (F. E. Terman, Radio Engineers' Handbook, 1943, on the effect of distributed capacitance):
+// 5 % above L where F / SRF = √(1 - 1/1.05) = 0.2182.
+TEST(CoilCheck, ApparentInductance) {
+    EXPECT_DOUBLE_EQ(*apparentInductance(10, 0, 20), 10);
+    EXPECT_DOUBLE_EQ(*apparentInductance(10, 10, 20), 10 / 0.75);
+    EXPECT_NEAR(*apparentInductance(10, std::sqrt(1 - 1 / 1.05) * 20, 20), 10.5, 1e-9);
+    EXPECT_FALSE(apparentInductance(10, 20, 20));  // at the self-resonance, and past it
+    EXPECT_FALSE(apparentInductance(10, 30, 20));
+    EXPECT_FALSE(apparentInductance(10, 7, 0));
+}
+
 TEST(CoilCheck, WarningsOnConstructedCoils) {
     using W = CoilWarning;
     // A long coil: 100 turns at 0.02 in on 0.5 in, 2 in long.
     CoilInput longCoil{100, 0.5, 0.02, 0.016, 10, 1};
     const double srf = *checkCoil(longCoil).selfResonance;
+    const double fivePercent = std::sqrt(1 - 1 / 1.05);  // F / SRF where it acts 5 % larger
     auto at = [](CoilInput c, double frequency) {
         c.frequency = frequency;
         return c;
@@ -180,18 +197,23 @@ TEST(CoilCheck, WarningsOnConstructedCoils) {
         std::vector<W> warnings;
     } cases[] = {
         {"long and far from resonance", longCoil, {}},
-        {"long, just under half its resonance", at(longCoil, srf * 0.499), {}},
-        {"long, at half its resonance", at(longCoil, srf * 0.5), {W::NearSelfResonance}},
+        {"long, acting 4.9 % larger", at(longCoil, srf * fivePercent * 0.99), {}},
+        {"long, acting 5.1 % larger", at(longCoil, srf * fivePercent * 1.01), {W::NearSelfResonance}},
+        {"long, at a third of its resonance", at(longCoil, srf / 3), {W::NearSelfResonance}},
+        {"long, at its resonance", at(longCoil, srf), {W::NearSelfResonance}},
         {"long, past its resonance", at(longCoil, srf * 1.5), {W::NearSelfResonance}},
         {"short: 0.39 diameters", {39, 1.0, 0.01, 0.008, 1, 1}, {W::ShortCoil}},
         {"just long enough: 0.41 diameters", {41, 1.0, 0.01, 0.008, 1, 1}, {}},
         {"short and near resonance", {10, 4.0, 0.1, 0.08, 1, 1000}, {W::ShortCoil, W::NearSelfResonance}},
+        {"close-wound: the wire as thick as the pitch", {28, 1.5, 0.04, 0.04, 1, 1}, {}},
         {"under two turns", {1.99, 1.5, 0.04, 0.04, 1, 7}, {W::NoCoil}},
         {"no diameter", {28, 0, 0.04, 0.04, 1, 7}, {W::NoCoil}},
         {"negative diameter", {28, -1.5, 0.04, 0.04, 1, 7}, {W::NoCoil}},
         {"no pitch", {28, 1.5, 0, 0, 1, 7}, {W::NoCoil}},
         {"no wire", {28, 1.5, 0.04, 0, 1, 7}, {W::NoCoil}},
         {"turns beyond reason", {std::nan(""), 1.5, 0.04, 0.04, 1, 7}, {W::NoCoil}},
+        {"the wire thicker than the pitch: turns overlap", {28, 1.5, 0.04, 0.041, 1, 7}, {W::NoCoil}},
+        {"the wire as thick as the former", {28, 1.5, 2, 1.5, 1, 7}, {W::NoCoil}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +223,60 @@ TEST(CoilCheck, WarningsOnConstructedCoils) {
         EXPECT_EQ(check.wheeler.has_value(), !noCoil);
         EXPECT_EQ(check.accurate.has_value(), !noCoil);
         EXPECT_EQ(check.selfResonance.has_value(), !noCoil);
+        if (check.accurate) {
+            EXPECT_GT(*check.accurate, 0);
+        }
+        // The apparent inductance is there below the self-resonance, and at least the coil's own.
+        EXPECT_EQ(check.apparent.has_value(), !noCoil && c.coil.frequency < *check.selfResonance);
+        if (check.apparent) {
+            EXPECT_GE(*check.apparent, *check.accurate);
+        }
     }
+}
+
+// A wire far thicker than its former once gave a negative inductance; it is no coil. (The
+// recalculation widens the pitch to the wire.)
+TEST(CoilCheck, AWireBeyondReasonIsNoCoil) {
+    for (const char* wire : {"99999", "1.5", "2"}) {
+        SCOPED_TRACE(wire);
+        Record r;
+        r.set(F, d("7.1"));
+        r.set(CD, d("2"));
+        r.set(LD, d("6"));
+        r.set(WD, d(wire));
+        r.set(SP, d("0.04"));
+        r.set(CCD, d("1.5"));
+        fullRecalculation(r, UnitSystem::Imperial);
+        const DesignCoilCheck check = checkDesignCoils(r, UnitSystem::Imperial);
+        EXPECT_EQ(check.tuning.warnings, std::vector<CoilWarning>{CoilWarning::NoCoil});
+        EXPECT_FALSE(check.tuning.accurate);
+    }
+}
+
+// The source coil is checked as the design draws it: close-wound, SCT × SCWD long, not at the
+// tuning coil's pitch. 4.85 turns of 0.1 in wire on 4 in are 0.49 in long, where the tuning coil's
+// 0.25 in pitch would make them 1.21 in; so wound they have 37 % more than the design's SCI.
+TEST(CoilCheck, TheSourceCoilAtItsDrawnLength) {
+    Record r;
+    r.set(F, d("3.7"));
+    r.set(CD, d("6"));
+    r.set(LD, d("3"));
+    r.set(WD, d("0.1"));
+    r.set(SP, d("0.25"));
+    r.set(CCD, d("4"));
+    fullRecalculation(r, UnitSystem::Imperial);
+    ASSERT_EQ(r[SCL].toFixed(2), "0.49");
+    const double turns = r[SCT].toDouble();
+    const CoilCheck& source = checkDesignCoils(r, UnitSystem::Imperial).source;
+    ASSERT_TRUE(source.accurate && source.wheeler && source.selfCapacitance);
+    EXPECT_DOUBLE_EQ(*source.accurate, accurateInductance(turns, 4, 0.1, 0.1));
+    EXPECT_DOUBLE_EQ(*source.wheeler, wheelerInductance(turns, 4, 0.1));
+    EXPECT_DOUBLE_EQ(*source.selfCapacitance, medhurstCapacitance(4, turns * 0.1));
+    EXPECT_NEAR(*source.accurate / r[SCI].toDouble(), 1.37, 0.005);
+    // Its turns for SCI are close-wound too.
+    ASSERT_TRUE(source.accurateTurns);
+    EXPECT_NEAR(accurateInductance(*source.accurateTurns, 4, 0.1, 0.1), r[SCI].toDouble(), 1e-9);
+    EXPECT_LT(*source.accurateTurns, turns);
 }
 
 // An inductance no number of turns reaches leaves the turns empty; the rest stands.
@@ -231,10 +306,13 @@ TEST(CoilCheck, AnyRecordGivesDefinedFigures) {
             const DesignCoilCheck check = checkDesignCoils(r, units);
             for (const CoilCheck* c : {&check.tuning, &check.source}) {
                 for (const auto& figure : {c->wheeler, c->accurate, c->differencePercent, c->accurateTurns,
-                                           c->selfCapacitance, c->selfResonance}) {
+                                           c->selfCapacitance, c->selfResonance, c->apparent}) {
                     if (figure) {
                         EXPECT_TRUE(std::isfinite(*figure));
                     }
+                }
+                if (c->accurate) {
+                    EXPECT_GT(*c->accurate, 0) << "a coil has no negative inductance";
                 }
             }
         }

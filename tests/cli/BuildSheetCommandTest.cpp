@@ -265,6 +265,13 @@ TEST(BuildSheetCommand, PageOneHasTheCalculationsAndTheModelsFigures) {
         "(MHz) 7.100 " + fixed(model.values.at("MODEL_RESONANCE_MHZ"), 3),
         "Turns " + fixed(v.at("PCNT"), 2),
         "Turns " + fixed(v.at("SCT"), 2),
+        // The model's coil as vxcalc model winds it (the turns at F), and both sides at 100 W.
+        "Turns " + fixed(v.at("NT"), 2) + " " + model.values.at("MODEL_TURNS_AT_F"),
+        "Coil length " + fixed(v.at("CL"), 2) + " in " + model.values.at("MODEL_COIL_LENGTH") + " in",
+        "At 100 W",
+        "Feed current (A) " + fixed(model.values.at("CALC_FEED_CURRENT_A"), 2) + " " +
+            fixed(model.values.at("MODEL_FEED_CURRENT_A"), 2),
+        "At 100 W the tuning coil has",
     };
     for (const std::string& figure : figures) EXPECT_THAT(page, HasSubstr(figure));
 }

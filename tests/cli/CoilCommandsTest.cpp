@@ -38,7 +38,7 @@ TEST(CoilCommand, FirstWorkedDesignInEitherUnitSystem) {
         std::vector<std::string> expected;
         for (const char* coil : {"TUNING", "SOURCE"}) {
             for (const char* figure : {"L_WHEELER", "L_ACCURATE", "DIFF_PERCENT", "TURNS_ACCURATE",
-                                       "SELF_C_PF", "SRF_MHZ", "WARNINGS"})
+                                       "SELF_C_PF", "SRF_MHZ", "L_APPARENT", "WARNINGS"})
                 expected.push_back(std::string(coil) + "_" + figure);
         }
         EXPECT_EQ(run.keys, expected);
@@ -52,7 +52,9 @@ TEST(CoilCommand, FirstWorkedDesignInEitherUnitSystem) {
         EXPECT_EQ(run.values.at("TUNING_TURNS_ACCURATE"), "28.60");
         EXPECT_EQ(run.values.at("TUNING_SELF_C_PF"), "1.81");
         EXPECT_EQ(run.values.at("TUNING_SRF_MHZ"), "24.07");
-        EXPECT_EQ(run.values.at("TUNING_WARNINGS"), "");
+        // Its self-capacitance makes it act 9.5 % larger at F.
+        EXPECT_EQ(run.values.at("TUNING_L_APPARENT"), "26.3944");
+        EXPECT_EQ(run.values.at("TUNING_WARNINGS"), "near-self-resonance");
         // The source coil, a fifth of an inch on 1.5 in, is a short coil.
         EXPECT_EQ(run.values.at("SOURCE_L_WHEELER"), "1.6472");
         EXPECT_EQ(run.values.at("SOURCE_WARNINGS"), "short-coil");
@@ -67,17 +69,36 @@ TEST(CoilCommand, ACoilThatIsNoneHasEmptyFigures) {
         SCOPED_TRACE(key);
         EXPECT_EQ(value, key.ends_with("_WARNINGS") ? "no-coil" : "");
     }
-    EXPECT_EQ(run.values.size(), 14u);
+    EXPECT_EQ(run.values.size(), 16u);
+    // A wire thicker than the former: no coil, and no negative inductance.
+    const Outcome thick = vxcalc("coil", {"F=7.1", "CD=2", "LD=6", "WD=99999", "SP=0.04", "CCD=1.5"});
+    ASSERT_EQ(thick.status, 0) << thick.err;
+    EXPECT_EQ(thick.values.at("TUNING_WARNINGS"), "no-coil");
+    EXPECT_EQ(thick.values.at("TUNING_L_ACCURATE"), "");
+    EXPECT_EQ(thick.values.at("SOURCE_WARNINGS"), "no-coil");
+}
+
+// The source coil as the design draws it: 4.85 turns close-wound in 0.1 in wire, 0.49 in long,
+// not at the tuning coil's 0.25 in pitch; so wound it has 37 % more than SCI.
+TEST(CoilCommand, TheSourceCoilIsCheckedAtItsDrawnLength) {
+    const Outcome run = vxcalc("coil", {"F=3.7", "CD=6", "LD=3", "WD=0.1", "SP=0.25", "CCD=4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Outcome design = vxcalc("calc", {"F=3.7", "CD=6", "LD=3", "WD=0.1", "SP=0.25", "CCD=4"});
+    EXPECT_EQ(design.values.at("SCL"), "0.49");
+    EXPECT_NEAR(std::stod(run.values.at("SOURCE_L_ACCURATE")) / std::stod(design.values.at("SCI")), 1.37,
+                0.005);
+    EXPECT_EQ(run.values.at("SOURCE_L_ACCURATE"), "4.2704");
 }
 
 TEST(CoilCommand, ShortAndNearResonantCoilsAreWarnedOf) {
     // 160 m on one-inch cylinders: 63 turns on a 6 inch coil, 1.26 in long, resonating by
-    // itself at 1.6 MHz; its source coil is short too, where Wheeler's formula is far off.
+    // itself at 1.6 MHz; its source coil is short too, where Wheeler's formula is far off, and at
+    // F it acts 27 % larger than it is.
     const Outcome run = vxcalc("coil", {"F=1.9", "CD=1", "LD=4", "WD=0.02", "SP=0.02", "CCD=6"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.values.at("TUNING_WARNINGS"), "short-coil,near-self-resonance") << run.out;
     EXPECT_EQ(run.values.at("TUNING_SRF_MHZ"), "1.61");
-    EXPECT_EQ(run.values.at("SOURCE_WARNINGS"), "short-coil") << run.out;
+    EXPECT_EQ(run.values.at("SOURCE_WARNINGS"), "short-coil,near-self-resonance") << run.out;
     EXPECT_GT(std::stod(run.values.at("SOURCE_DIFF_PERCENT")), 20.0);
 }
 

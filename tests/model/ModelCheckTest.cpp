@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The model check with the real nec2c: for several designs its figures are those nec2c itself
-// gives for the exported deck (and for that deck tuned to F), and the model converges: a cut with
-// twice the segments and 16 cage wires moves the resonance by less than 3 %.
+// gives for the exported deck (and for that deck tuned to F), and the model converges: the cut
+// with twice the segments and 16 cage wires, solved with every check, changes the resonance,
+// the coil and the feed resistance by less than 5 %.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "ModelDesigns.h"
 #include "model/ImpedanceMath.h"
 #include "model/ModelCheck.h"
+#include "support/FakePrograms.h"
 
 namespace {
 
@@ -66,9 +69,14 @@ TEST_P(ModelAgainstNec2c, FiguresAreNec2csOwnAndTheModelConverges) {
     ASSERT_TRUE(figures.resonanceMHz && figures.neededInductanceMicrohenry && figures.feedResistanceOhm &&
                 figures.efficiencyPercent && figures.q && figures.bandwidthKHz);
 
+    // The progress counts the nec2c runs as they end, several at once.
     ASSERT_FALSE(seen.empty());
-    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].done, seen[i - 1].done);
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].done, std::min(seen[i - 1].done + 1, result->runs));
     EXPECT_EQ(seen.back().done, seen.back().total);
+    EXPECT_EQ(seen.back().done, result->runs);
+    EXPECT_EQ(seen.back().step, "Done");
+    EXPECT_EQ(result->jobs, vx::model::jobsOf(options));
 
     // The sweep is nec2c's output for the exported deck, point by point.
     const auto deck = vx::model::deckOf(record, design.units, options);
@@ -111,20 +119,29 @@ TEST_P(ModelAgainstNec2c, FiguresAreNec2csOwnAndTheModelConverges) {
     const double q = omegaOf(f) / (2 * resistance) * std::abs(slope);
     EXPECT_NEAR(*figures.q, q, 0.01 * q) << design.name;
     EXPECT_NEAR(*figures.bandwidthKHz, f * 1000 / *figures.q, 1e-9) << design.name;
+    // With WR in the circuit the Q falls by the efficiency.
+    ASSERT_TRUE(figures.qLoaded && figures.bandwidthLoadedKHz);
+    EXPECT_NEAR(*figures.qLoaded, *figures.q * resistance / (resistance + wr), 1e-6 * *figures.qLoaded);
+    EXPECT_NEAR(*figures.bandwidthLoadedKHz, f * 1000 / *figures.qLoaded, 1e-9);
 
-    // The convergence rule, near the resonance found.
-    ModelOptions fine;
-    fine.mesh = {16, 2};
-    fine.scan = {resonance * 0.95, resonance * 1.06, 3};
-    fine.resonanceOnly = true;
-    const auto finer = ModelRun(record, design.units, fine).run();
-    ASSERT_TRUE(finer) << finer.reason();
-    ASSERT_TRUE(finer->figures.resonanceMHz) << design.name << ": no resonance near " << resonance;
-    EXPECT_GT(finer->segments, 3 * result->segments);
-    RecordProperty("resonance_mhz", std::to_string(resonance));
-    RecordProperty("finer_resonance_mhz", std::to_string(*finer->figures.resonanceMHz));
-    EXPECT_LT(std::abs(*finer->figures.resonanceMHz - resonance) / resonance, 0.03)
-        << design.name << ": " << resonance << " MHz, finer " << *finer->figures.resonanceMHz << " MHz";
+    // The convergence: the finer mesh's largest change, under 5 % (0.6 to 3.6 % in these designs).
+    const vx::model::FinerMesh& finer = result->finer;
+    EXPECT_EQ(finer.missing, "");
+    EXPECT_EQ(finer.mesh.cageWires, 16);
+    EXPECT_EQ(finer.mesh.fineness, 2);
+    EXPECT_GT(finer.segments, 3 * result->segments);
+    ASSERT_TRUE(finer.resonanceMHz && finer.neededInductanceMicrohenry && finer.feedResistanceOhm &&
+                figures.convergencePercent);
+    const double largest =
+        100 * std::max({std::abs(*finer.resonanceMHz / resonance - 1),
+                        std::abs(*finer.neededInductanceMicrohenry / *figures.neededInductanceMicrohenry - 1),
+                        std::abs(*finer.feedResistanceOhm / *figures.feedResistanceOhm - 1)});
+    EXPECT_DOUBLE_EQ(*figures.convergencePercent, largest);
+    RecordProperty("convergence_percent", std::to_string(largest));
+    EXPECT_LT(largest, 5) << design.name << ": resonance " << resonance << " MHz, finer "
+                          << *finer.resonanceMHz << "; L " << *figures.neededInductanceMicrohenry << " finer "
+                          << *finer.neededInductanceMicrohenry << "; R " << *figures.feedResistanceOhm
+                          << " finer " << *finer.feedResistanceOhm;
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ModelAgainstNec2c, ::testing::ValuesIn(vx::testing::modelDesigns()),
@@ -150,6 +167,59 @@ TEST(ModelCheckTest, ACancelFromAnotherThreadEndsTheRunAndLeavesNothing) {
     EXPECT_EQ(result->reason(), vx::model::kCancelledText);
     EXPECT_TRUE(run.cancelled());
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the model's folder outlived the run";
+}
+
+// The finer mesh's figures are nec2c's own for the finer deck: at F, and the crossing of its
+// reactance with the designed coil at the resonance given.
+TEST(ModelCheckTest, TheFinerMeshIsNec2csOwn) {
+    const auto& design = vx::testing::modelDesigns()[0];
+    const vx::Record record = vx::testing::computed(design);
+    ModelOptions options;
+    options.sweep.points = 2;
+    const auto result = ModelRun(record, design.units, options).run();
+    ASSERT_TRUE(result) << result.reason();
+    const vx::model::FinerMesh& finer = result->finer;
+    ASSERT_TRUE(finer.resonanceMHz && finer.neededInductanceMicrohenry && finer.feedResistanceOhm);
+    ModelOptions fine = options;
+    fine.mesh = finer.mesh;
+    const auto deck = vx::model::deckOf(record, design.units, fine);
+    ASSERT_TRUE(deck) << deck.reason();
+    const std::string structure = structureOf(*deck);
+    const double f = record[Field::F].toDouble();
+    const auto atF = solvedByNec2c(structure + cards(0, 0, {f}));
+    ASSERT_EQ(atF.size(), 1u);
+    EXPECT_NEAR(*finer.feedResistanceOhm, atF[0].impedance.real(), 1e-4 * atF[0].impedance.real());
+    EXPECT_NEAR(*finer.neededInductanceMicrohenry * 1e-6 * omegaOf(f), -atF[0].impedance.imag(),
+                1e-4 * -atF[0].impedance.imag());
+    // A thousandth either side the reactance is of either sign: the crossing is found to far better.
+    const double r = *finer.resonanceMHz;
+    const auto around =
+        solvedByNec2c(structure + cards(record[Field::WR].toDouble(), record[Field::CI].toDouble() * 1e-6,
+                                        {r * (1 - 1e-3), r * (1 + 1e-3)}));
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_LT(around[0].impedance.imag(), 0);
+    EXPECT_GT(around[1].impedance.imag(), 0);
+}
+
+// A nec2c that fails in one of the runs going at once fails the check with its own words, and
+// leaves nothing behind.
+TEST(ModelCheckTest, AFailingRunAmongManyFailsTheCheckWithItsWords) {
+    const vx::testing::TempFolder temporary;
+    const vx::testing::FakePrograms fakes;
+    const vx::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
+    // The run at the scan's lowest frequency fails; the others take their time.
+    fakes.addScript("nec2c",
+                    "#!/bin/sh\nif grep -q 'FR 0 1 0 0 0.71 ' \"$2\"; then echo 'nec2c: out of memory' >&2; "
+                    "exit 2; fi\nexec sleep 20\n");
+    const auto& design = vx::testing::modelDesigns()[0];
+    ModelOptions options;
+    options.jobs = 4;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = ModelRun(vx::testing::computed(design), design.units, options).run();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.reason(), "nec2c ended with exit status 2: nec2c: out of memory");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the other runs were stopped";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
 TEST(ModelCheckTest, RunsThatCannotBeDone) {
@@ -223,6 +293,8 @@ TEST(ModelCheckTest, FigureTexts) {
     figures.feedResistanceOhm = 0.077534;
     figures.efficiencyPercent = -0.0001;
     figures.q = 61843.6;
+    figures.qLoaded = 5919.49;
+    figures.convergencePercent = 1.734;
     const std::map<std::string_view, std::string> expected = {
         {"MODEL_RESONANCE_MHZ", "14.742"},
         {"MODEL_L_NEEDED_UH", "107.25"},
@@ -230,10 +302,54 @@ TEST(ModelCheckTest, FigureTexts) {
         {"MODEL_EFFICIENCY_PERCENT", "0.00"},
         {"MODEL_Q", "61844"},
         {"MODEL_BW_KHZ", ""},
+        {"MODEL_Q_LOADED", "5919"},
+        {"MODEL_BW_LOADED_KHZ", ""},
+        {"MODEL_CONVERGENCE_PERCENT", "1.73"},
     };
     ASSERT_EQ(vx::model::figureTable().size(), expected.size());
     for (const auto& figure : vx::model::figureTable())
         EXPECT_EQ(vx::model::figureText(figure, figures), expected.at(figure.key)) << figure.key;
+}
+
+// What the first worked example's figures come to for the builder, without a run: the figures
+// the model gives it, wound on its former and driven with 100 W.
+TEST(ModelCheckTest, BuilderFiguresBesideTheCalculators) {
+    const auto& design = vx::testing::modelDesigns()[0];
+    const vx::Record record = vx::testing::computed(design);
+    vx::model::ModelFigures figures;
+    figures.neededInductanceMicrohenry = 107.25;
+    figures.feedResistanceOhm = 0.0775;
+    const vx::model::BuilderFigures built = vx::model::builderFigures(record, design.units, &figures, 100);
+    EXPECT_EQ(vx::figureText(built.calculatorCoil, vx::windingFigures()[0]), "28.60");
+    EXPECT_EQ(vx::figureText(built.modelCoil, vx::windingFigures()[0]), "91.46");
+    EXPECT_EQ(vx::figureText(built.modelCoil, vx::windingFigures()[1]), "68.99");
+    const auto text = [](const vx::PowerFigures& power, std::size_t row) {
+        return vx::model::figureText(vx::model::powerFigureTable()[row], power);
+    };
+    EXPECT_EQ(text(built.calculatorPower, 0), "0.910");
+    EXPECT_EQ(text(built.calculatorPower, 1), "1002");
+    EXPECT_EQ(text(built.modelPower, 0), "11.113");
+    EXPECT_EQ(text(built.modelPower, 1), "53171");
+    EXPECT_EQ(text(built.modelPower, 2), "75195");
+    EXPECT_EQ(text(built.modelPower, 3), "90.43");
+    EXPECT_EQ(built.warnings, (std::vector<std::string_view>{"near-self-resonance", "high-voltage"}));
+    const std::string meaning = vx::model::highVoltageMeaning(built);
+    EXPECT_TRUE(
+        meaning.starts_with("At 100 W the tuning coil has 75.2 kV peak across it by the model's figures,"))
+        << meaning;
+    EXPECT_NE(meaning.find("(75 mm here)"), std::string::npos) << meaning;
+
+    // Before a run, or at 1 W, the calculator's side alone and no warning.
+    const vx::model::BuilderFigures before = vx::model::builderFigures(record, design.units, nullptr, 100);
+    EXPECT_FALSE(before.modelCoil.turns);
+    EXPECT_FALSE(before.modelPower.feedCurrent);
+    EXPECT_TRUE(before.warnings.empty());
+    EXPECT_EQ(vx::model::highVoltageMeaning(before), "");
+    EXPECT_TRUE(vx::model::builderFigures(record, design.units, &figures, 0.1).warnings ==
+                std::vector<std::string_view>{"near-self-resonance"});
+    // The short dipole beside the radiation resistance.
+    EXPECT_EQ(vx::model::referenceText(vx::model::figureTable()[2], record, design.units), "0.0606");
+    EXPECT_EQ(vx::model::calculatedText(vx::model::figureTable()[6], record), "17.40");
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 // Running nec2c, with stand-ins on PATH for what the real one does only sometimes: refusing a
 // deck, running long, being cancelled, leaving a child behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "base/Text.h"
@@ -38,7 +44,7 @@ bool waitFor(const std::filesystem::path& file) {
 TEST(Nec2cTest, WithoutNec2cItSaysHowToInstallIt) {
     const std::atomic<bool> cancelled{false};
     Nec2c nec2c(cancelled, "vx-test-no-such-nec2c");
-    const auto solved = nec2c.solve("CE\nEN\n");
+    const auto solved = nec2c.solve("CE\nEN\n", 1, 1);
     ASSERT_FALSE(solved);
     EXPECT_EQ(solved.kind(), vx::StatusKind::NotFound);
     EXPECT_EQ(solved.reason(), vx::model::nec2cMissingText());
@@ -60,25 +66,29 @@ TEST(Nec2cTest, TheDeckGoesInAndTheImpedancesComeBackFromAPrivateFolder) {
                         "stat -c %a . > '" +
                         keep +
                         "/mode'\n"
-                        "cp model.nec '" +
+                        "cp \"$2\" '" +
                         keep +
                         "/deck'\n"
-                        "cp '" VX_TEST_FIXTURES "/model/dipole.out' model.out\n");
+                        "cp '" VX_TEST_FIXTURES "/model/dipole.out' \"$4\"\n");
     std::filesystem::path folder;
     {
         const std::atomic<bool> cancelled{false};
         Nec2c nec2c(cancelled);
         for (int run = 0; run < 2; ++run) {
-            const auto solved = nec2c.solve("CM run " + std::to_string(run) + "\nCE\nEN\n");
+            const auto solved = nec2c.solve("CM run " + std::to_string(run) + "\nCE\nEN\n", 1, 3);
             ASSERT_TRUE(solved) << solved.reason();
             EXPECT_EQ(solved->size(), 3u);
             EXPECT_EQ(vx::testing::slurp(fakes.folder() / "deck"),
                       "CM run " + std::to_string(run) + "\nCE\nEN\n");
         }
-        EXPECT_EQ(vx::testing::slurp(fakes.folder() / "args"), "-i\nmodel.nec\n-o\nmodel.out\n");
+        EXPECT_EQ(vx::testing::slurp(fakes.folder() / "args"), "-i\nrun-2.nec\n-o\nrun-2.out\n");
         EXPECT_EQ(vx::testing::slurp(fakes.folder() / "mode"), "700\n") << "no one else reads the decks";
         folder = std::string(vx::rtrim(vx::testing::slurp(fakes.folder() / "folder"), "\n"));
         EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(folder, nec2c.folder());
+        // Named for the process that made it; each run's files go when it ends.
+        EXPECT_TRUE(folder.filename().string().starts_with("vx-model-" + std::to_string(::getpid()) + "-"));
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
     }
     EXPECT_FALSE(std::filesystem::exists(folder)) << "the private folder outlived the run";
 }
@@ -92,7 +102,7 @@ TEST(Nec2cTest, WhatNec2cSaysWhenItFails) {
     const Case cases[] = {
         {"a refused card",
          "printf '  GEOMETRY DATA CARD \"00\" ERROR:\\n  NON-NUMERICAL CHARACTER IN INTEGER FIELD\\n' > "
-         "model.out\n"
+         "\"$4\"\n"
          "exit 255\n",
          "nec2c ended with exit status 255: GEOMETRY DATA CARD \"00\" ERROR: NON-NUMERICAL CHARACTER IN "
          "INTEGER FIELD"},
@@ -100,7 +110,7 @@ TEST(Nec2cTest, WhatNec2cSaysWhenItFails) {
          "nec2c ended with exit status 255: nec2c: model.nec: No such file or directory"},
         {"a silent failure", "exit 3\n", "nec2c ended with exit status 3"},
         {"a crash", "kill -SEGV $$\n", "nec2c was ended by signal 11"},
-        {"an output cut short", "printf ' FREQUENCY : 7.1 MHz\\n ANTENNA INPUT PARAMETERS\\n' > model.out\n",
+        {"an output cut short", "printf ' FREQUENCY : 7.1 MHz\\n ANTENNA INPUT PARAMETERS\\n' > \"$4\"\n",
          "nec2c's output ends inside its input parameters."},
     };
     for (const Case& c : cases) {
@@ -108,7 +118,7 @@ TEST(Nec2cTest, WhatNec2cSaysWhenItFails) {
         fakes.addScript("nec2c", std::string("#!/bin/sh\n") + c.script);
         const std::atomic<bool> cancelled{false};
         Nec2c nec2c(cancelled);
-        const auto solved = nec2c.solve("CE\nEN\n");
+        const auto solved = nec2c.solve("CE\nEN\n", 1, 1);
         ASSERT_FALSE(solved) << c.name;
         EXPECT_EQ(solved.reason(), c.says) << c.name;
     }
@@ -135,7 +145,7 @@ TEST(Nec2cTest, ACancelStopsTheWholeProcessGroup) {
         cancelled = true;
     });
     const auto start = std::chrono::steady_clock::now();
-    const auto solved = nec2c.solve("CE\nEN\n");
+    const auto solved = nec2c.solve("CE\nEN\n", 1, 1);
     canceller.join();
     ASSERT_FALSE(solved);
     EXPECT_EQ(solved.reason(), vx::model::kCancelledText);
@@ -145,7 +155,7 @@ TEST(Nec2cTest, ACancelStopsTheWholeProcessGroup) {
     for (int i = 0; i < 200 && !ended(child); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(ended(child)) << "nec2c's child " << child << " outlived the cancel";
     // A run asked for after the cancel does not start.
-    EXPECT_EQ(nec2c.solve("CE\nEN\n").reason(), vx::model::kCancelledText);
+    EXPECT_EQ(nec2c.solve("CE\nEN\n", 1, 1).reason(), vx::model::kCancelledText);
 }
 
 TEST(Nec2cTest, ARunThatDoesNotEndIsStopped) {
@@ -153,9 +163,86 @@ TEST(Nec2cTest, ARunThatDoesNotEndIsStopped) {
     fakes.addScript("nec2c", "#!/bin/sh\nexec sleep 600\n");
     const std::atomic<bool> cancelled{false};
     Nec2c nec2c(cancelled, vx::model::kNec2c, 1s);
-    const auto solved = nec2c.solve("CE\nEN\n");
+    const auto solved = nec2c.solve("CE\nEN\n", 1, 1);
     ASSERT_FALSE(solved);
     EXPECT_EQ(solved.reason(), "nec2c did not finish within 1 s and was stopped.");
+}
+
+// Without a limit given, each run's follows its work: 50 ms a segment and frequency, at least a
+// minute (a small model's whole check takes seconds; 2000 segments, some 10 s a frequency).
+TEST(Nec2cTest, TheTimeLimitScalesWithTheWork) {
+    const struct {
+        int segments;
+        std::size_t frequencies;
+        long long seconds;
+    } cases[] = {{1, 1, 60}, {297, 1, 60}, {297, 10, 149}, {1169, 1, 60}, {2000, 1, 100}, {2000, 10, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vx::model::nec2cTimeLimit(c.segments, c.frequencies).count(), c.seconds)
+            << c.segments << " segments, " << c.frequencies << " frequencies";
+}
+
+// A stuck nec2c may write gigabytes: a gigabyte of output (a sparse file, so it costs the disk
+// nothing) before its impedances is read in pieces, not into memory.
+TEST(Nec2cTest, AGigabyteOfOutputIsReadInConstantMemory) {
+    const FakePrograms fakes;
+    fakes.addScript("nec2c", "#!/bin/sh\ntruncate -s 1073741824 \"$4\"\ncat '" VX_TEST_FIXTURES
+                             "/model/dipole.out' >> \"$4\"\n");
+    const std::atomic<bool> cancelled{false};
+    Nec2c nec2c(cancelled);
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto solved = nec2c.solve("CE\nEN\n", 1, 3);
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    ASSERT_TRUE(solved) << solved.reason();
+    EXPECT_EQ(solved->size(), 3u);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the most";
+}
+
+// Folders of runs that ended without removing them (killed) go when the next run makes its own;
+// those of runs still alive stay, whoever's they are.
+TEST(Nec2cTest, TheNextRunRemovesFoldersOfRunsNoLongerAlive) {
+    const vx::testing::TempFolder temporary, elsewhere;
+    const FakePrograms fakes;
+    fakes.addScript("nec2c", "#!/bin/sh\ncp '" VX_TEST_FIXTURES "/model/dipole.out' \"$4\"\n");
+    const vx::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = "vx-model-" + std::to_string(gone) + "-";
+    const std::string alive = "vx-model-" + std::to_string(::getpid()) + "-";
+    const auto folder = [&](const std::string& name) {
+        std::filesystem::create_directory(temporary / name);
+        vx::testing::spit(temporary / name / "run-1.out", "output");
+        return temporary / name;
+    };
+    folder(dead + "killed");
+    folder(alive + "running");
+    folder("vx-model-Ab12cd");  // the old form, without the process number: left a day
+    const auto old = folder("vx-model-Xy34ef");
+    const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(old, twoDaysAgo);
+    // A run whose number means nothing here (another process namespace) but that holds its lock.
+    const auto locked = folder(dead + "locked");
+    const int lock = ::open(locked.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    // A link is not followed.
+    vx::testing::spit(elsewhere / "keep", "kept");
+    std::filesystem::create_directory_symlink(elsewhere.path(), temporary / (dead + "link"));
+    std::filesystem::create_directory(temporary / "other");
+    {
+        const std::atomic<bool> cancelled{false};
+        Nec2c nec2c(cancelled);
+        ASSERT_TRUE(nec2c.solve("CE\nEN\n", 1, 3));
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+            if (entry.path() != nec2c.folder()) left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, (std::set<std::string>{alive + "running", "vx-model-Ab12cd", dead + "locked",
+                                               dead + "link", "other"}));
+    }
+    EXPECT_EQ(vx::testing::slurp(elsewhere / "keep"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(temporary / (dead + "killed")));
+    ::close(lock);
 }
 
 }  // namespace

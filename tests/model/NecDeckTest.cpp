@@ -112,13 +112,25 @@ TEST(NecDeckTest, TheDesignsAsOneStructureOfTheirSize) {
         EXPECT_NEAR(high - low, record[Field::TL].toDouble() * metre, 1e-6) << design.name;
         EXPECT_NEAR(low, -high, 1e-9) << "centred on the coil";
 
+        // The extended thin-wire kernel where a segment is shorter than 8 radii: in these
+        // designs the cage wires' end segments, a third of a radius of the cylinder long.
+        double shortest = 1e300;
+        for (const Wire& wire : deck.wires)
+            shortest = std::min(shortest, wire.length / wire.segments / wire.radius);
+        EXPECT_NEAR(vx::model::shortestSegmentOverRadius(*antenna, *cut), shortest, 1e-4 * shortest);
+        const bool extended = shortest < 8;
         std::vector<std::string> kinds;
         for (const std::string& card : deck.cards) kinds.push_back(card.substr(0, 2));
-        const std::vector<std::string> order = {"CM", "CM", "CM", "CM", "CM", "CE",
-                                                "GE", "EX", "LD", "FR", "XQ", "EN"};
+        std::vector<std::string> order = {"CM", "CM", "CM", "CM", "CM", "CE",
+                                          "GE", "EX", "LD", "FR", "XQ", "EN"};
+        if (extended) order.insert(order.begin() + 7, "EK");
         EXPECT_EQ(kinds, order) << design.name;
-        EXPECT_EQ(deck.cards[7], "EX 0 2 1 0 1 0");
-        std::istringstream load(deck.cards[8]);
+        const std::size_t ex = extended ? 8 : 7;
+        if (extended) {
+            EXPECT_EQ(deck.cards[7], "EK 0");
+        }
+        EXPECT_EQ(deck.cards[ex], "EX 0 2 1 0 1 0");
+        std::istringstream load(deck.cards[ex + 1]);
         std::string ld;
         int type = 0, tag = 0, from = 0, to = 0;
         double resistance = 0, inductance = 0, capacitance = 1;
@@ -131,7 +143,7 @@ TEST(NecDeckTest, TheDesignsAsOneStructureOfTheirSize) {
         EXPECT_DOUBLE_EQ(inductance, record[Field::CI].toDouble() * 1e-6);
         EXPECT_EQ(capacitance, 0) << "no capacitor";
         // The sweep: F/2 to 2F in 101 points.
-        std::istringstream sweep(deck.cards[9]);
+        std::istringstream sweep(deck.cards[ex + 2]);
         std::string fr;
         int stepping = -1, count = 0, unused1 = 0, unused2 = 0;
         double start = 0, step = 0;
@@ -143,6 +155,28 @@ TEST(NecDeckTest, TheDesignsAsOneStructureOfTheirSize) {
         EXPECT_NEAR(start + 100 * step, 2 * f, 1e-7);
         EXPECT_LE(deck.longestLine, 100u)
             << design.name << ": nec2c reads 132 columns, some front ends fewer";
+    }
+}
+
+// The model's own cut always has short segments at the cylinders' ends (a third of a radius,
+// on cage wires an eighth of the radius thick); a cut of thin cage wires in long pieces has none.
+TEST(NecDeckTest, TheExtendedKernelOnlyWhereSegmentsAreShort) {
+    vx::model::Antenna antenna;
+    antenna.frequencyMHz = 7.1;
+    antenna.cylinderDiameter = 0.02;
+    antenna.cylinderLength = 0.1;
+    antenna.coilLength = 0.02;
+    antenna.wireDiameter = 0.001;
+    antenna.coilInductance = 1e-5;
+    vx::model::Segmentation cut{8, 1e-5, 0.01, 1, 4, 1, 1};
+    const vx::model::FrequencySteps steps[] = {{7.1, 0, 1}};
+    for (const double cageRadius : {1e-5, 0.002}) {
+        SCOPED_TRACE(cageRadius);
+        cut.cageWireRadius = cageRadius;
+        const double shortest = vx::model::shortestSegmentOverRadius(antenna, cut);
+        EXPECT_DOUBLE_EQ(shortest, cageRadius > 1e-3 ? 0.01 / 0.002 : 0.02 / 0.0005);
+        const std::string deck = vx::model::necDeck(antenna, cut, {}, steps);
+        EXPECT_EQ(deck.find("\nGE 0\nEK 0\nEX ") != std::string::npos, shortest < 8);
     }
 }
 
@@ -163,6 +197,7 @@ TEST(NecDeckTest, Nec2cReadsTheDeckAsWritten) {
     EXPECT_EQ(output.find("ERROR"), std::string::npos);
     EXPECT_NE(output.find("THIS STRUCTURE IS NOT LOADED"), std::string::npos) << "no load was asked for";
     EXPECT_EQ(output.find("CURRENTS AND LOCATION"), std::string::npos) << "the PT card keeps them out";
+    EXPECT_NE(output.find("THE EXTENDED THIN WIRE KERNEL WILL BE USED"), std::string::npos);
     const auto impedances = vx::model::readInputImpedances(output);
     ASSERT_TRUE(impedances) << impedances.reason();
     ASSERT_EQ(impedances->size(), 3u);

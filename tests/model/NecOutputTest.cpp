@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/NecOutput.h"
+#include "support/TempFolder.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -66,6 +70,47 @@ TEST(NecOutputTest, OutputsThatCannotBeRead) {
     const auto touching = readInputImpedances(cases[2].output);
     EXPECT_DOUBLE_EQ(touching->front().impedance.real(), 0.77);
     EXPECT_DOUBLE_EQ(touching->front().impedance.imag(), -4400);
+}
+
+// From a file, a piece at a time: the same impedances, whatever the lines around them; lines
+// longer than any of nec2c's are cut, and more blocks than frequencies asked for are damage.
+TEST(NecOutputTest, FromAFileInPieces) {
+    const vx::testing::TempFolder folder;
+    const std::string dipole = vx::testing::fixture("model/dipole.out");
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t most;
+        std::size_t count;  // 0: damaged
+    } cases[] = {
+        {"as nec2c wrote it", dipole, 3, 3},
+        {"after a line of 200,000 characters", std::string(200000, '*') + "\n" + dipole, 3, 3},
+        {"without its last line end", dipole.substr(0, dipole.find_last_not_of('\n') + 1), 3, 3},
+        {"more blocks than frequencies", dipole, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::testing::spit(folder / "run.out", c.text);
+        const auto read = vx::model::readInputImpedanceFile(folder / "run.out", c.most);
+        EXPECT_EQ(read.isOk(), c.count > 0) << read.reason();
+        if (read) {
+            ASSERT_EQ(read->size(), c.count);
+            EXPECT_DOUBLE_EQ(read->back().impedance.imag(), 46.751);
+        } else {
+            EXPECT_EQ(read.kind(), vx::StatusKind::Damaged);
+        }
+    }
+    std::vector<std::string> lines;
+    vx::testing::spit(folder / "lines", "one\n\n" + std::string(5000, 'x') + "\nlast");
+    ASSERT_TRUE(vx::model::forEachLine(folder / "lines", [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"one", "", std::string(vx::model::kLongestLine, 'x'), "last"}));
+    const auto missing = vx::model::readInputImpedanceFile(folder / "none.out");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.kind(), vx::StatusKind::NotFound);
 }
 
 }  // namespace

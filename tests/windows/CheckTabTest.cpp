@@ -11,7 +11,9 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -132,13 +134,14 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     QAccessibleTableInterface* grid = table->tableInterface();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->columnCount(), 3);
-    EXPECT_EQ(grid->rowCount(), 7);
+    EXPECT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->columnDescription(1), "Tuning Coil");
     EXPECT_EQ(grid->columnDescription(2), "Source Coil");
     int row = 0;
-    for (const char* label : {"Wheeler's inductance in uH", "Accurate inductance in uH", "Difference in %",
-                              "Turns for the inductance, accurate", "Self-capacitance in pFd (estimate)",
-                              "Self-resonance in MHz (estimate)", "Warnings"}) {
+    for (const char* label :
+         {"Wheeler's inductance in µH", "Accurate inductance in µH", "Difference in %",
+          "Turns for the inductance, accurate", "Self-capacitance in pFd (estimate)",
+          "Self-resonance in MHz (estimate)", "Apparent inductance at F in µH", "Warnings"}) {
         SCOPED_TRACE(label);
         EXPECT_EQ(grid->rowDescription(row), QString::fromUtf8(label));
         EXPECT_EQ(grid->cellAt(row, 0)->text(QAccessible::Name), QString::fromUtf8(label));
@@ -156,13 +159,16 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
         EXPECT_EQ(figure->parent()->object(), table->object());
         ++row;
     }
-    EXPECT_EQ(value("Tuning coil: Wheeler's inductance in uH"), "24.6890");
-    EXPECT_EQ(value("Tuning coil: Accurate inductance in uH"), "24.0975");
+    EXPECT_EQ(value("Tuning coil: Wheeler's inductance in µH"), "24.6890");
+    EXPECT_EQ(value("Tuning coil: Accurate inductance in µH"), "24.0975");
     EXPECT_EQ(value("Tuning coil: Difference in %"), "-2.40");
     EXPECT_EQ(value("Tuning coil: Turns for the inductance, accurate"), "28.60");
     EXPECT_EQ(value("Tuning coil: Self-resonance in MHz (estimate)"), "24.07");
-    EXPECT_EQ(value("Tuning coil: Warnings"), "");
-    EXPECT_EQ(value("Source coil: Wheeler's inductance in uH"), "1.6472");
+    // At F its own capacitance makes it act 9.5 % larger: past the 5 % the check warns of.
+    EXPECT_EQ(value("Tuning coil: Apparent inductance at F in µH"), "26.3944");
+    EXPECT_EQ(value("Tuning coil: Warnings"), "near self-resonance");
+    EXPECT_TRUE(cell("Tuning coil: Warnings")->text(QAccessible::Description).contains("5 % larger"));
+    EXPECT_EQ(value("Source coil: Wheeler's inductance in µH"), "1.6472");
     EXPECT_EQ(value("Source coil: Warnings"), "short coil");
     EXPECT_TRUE(cell("Source coil: Warnings")->text(QAccessible::Description).contains("Wheeler"));
 
@@ -188,9 +194,9 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     // Redrawn and checked again with the new turns; the factor found stays.
     EXPECT_TRUE(drawing->text(QAccessible::Description).contains("Tuning coil: 28.49 turns at 0.040 in"));
     // Wheeler's inductance is again the new CI to its rounding.
-    EXPECT_NEAR(value("Tuning coil: Wheeler's inductance in uH").toDouble(), shown(Field::CI).toDouble(),
+    EXPECT_NEAR(value("Tuning coil: Wheeler's inductance in µH").toDouble(), shown(Field::CI).toDouble(),
                 0.005);
-    EXPECT_NE(value("Tuning coil: Wheeler's inductance in uH"), "24.6890");
+    EXPECT_NE(value("Tuning coil: Wheeler's inductance in µH"), "24.6890");
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
     EXPECT_EQ(window().tabs()->currentIndex(), 2);
 
@@ -216,7 +222,7 @@ TEST_F(CheckTabTest, MetricWindowLabelsInMillimetresAndRedrawsOnEveryRecalculati
     EXPECT_TRUE(drawing->text(QAccessible::Description)
                     .contains("Upper cylinder: 304.80 mm long, 50.80 mm diameter"));
     EXPECT_TRUE(drawing->text(QAccessible::Description).contains("739.75 mm"));
-    EXPECT_EQ(value("Tuning coil: Accurate inductance in uH"), "24.0975");
+    EXPECT_EQ(value("Tuning coil: Accurate inductance in µH"), "24.0975");
 
     // A larger coil diameter, accepted on the Specifications tab, recalculates and redraws.
     enter(Field::CCD, "50.8");
@@ -235,7 +241,7 @@ TEST_F(CheckTabTest, AnEmptyDesign) {
     ASSERT_NE(check, nullptr);
     EXPECT_FALSE(check->findButton()->isEnabled());
     EXPECT_FALSE(check->applyButton()->isEnabled());
-    EXPECT_EQ(value("Tuning coil: Wheeler's inductance in uH"), "");
+    EXPECT_EQ(value("Tuning coil: Wheeler's inductance in µH"), "");
     EXPECT_EQ(value("Tuning coil: Warnings"), "no coil");
     EXPECT_TRUE(
         accessible("Antenna drawing")->text(QAccessible::Description).startsWith("Not calculated yet"));
@@ -274,21 +280,47 @@ protected:
         QAccessibleInterface* found = accessible(button, QAccessible::Button);
         return found != nullptr && !found->state().disabled;
     }
-    QAccessibleTableInterface* figures() {
-        QAccessibleInterface* table = accessible("Model check figures", QAccessible::Table);
+    QAccessibleTableInterface* tableNamed(const QString& name) {
+        QAccessibleInterface* table = accessible(name, QAccessible::Table);
         return table != nullptr ? table->tableInterface() : nullptr;
     }
-    // The figure of that row in a column: 1 the calculator's, 2 the model's.
-    QString figure(const QString& label, int column) {
-        QAccessibleTableInterface* table = figures();
-        for (int row = 0; table != nullptr && row < table->rowCount(); ++row) {
-            if (table->cellAt(row, 0)->text(QAccessible::Name) == label)
-                return table->cellAt(row, column)->text(QAccessible::Name);
+    QAccessibleTableInterface* figures() { return tableNamed("Model check figures"); }
+    // The cell of a table by the names of its row and its column, as a screen reader tells them:
+    // the cell's own row and column headers.
+    QAccessibleInterface* cellOf(const QString& table, const QString& row, const QString& column) {
+        QAccessibleTableInterface* t = tableNamed(table);
+        // An item view's cell makes new header interfaces on every call and leaves them to the
+        // caller: they are handed to the registry, which deletes them, once read.
+        const auto headerName = [](const QList<QAccessibleInterface*>& headers) {
+            const QString name = headers.size() == 1 ? headers.front()->text(QAccessible::Name) : QString();
+            for (QAccessibleInterface* header : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+            return name;
+        };
+        for (int r = 0; t != nullptr && r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                QAccessibleTableCellInterface* cell = t->cellAt(r, c)->tableCellInterface();
+                if (cell != nullptr && headerName(cell->rowHeaderCells()) == row &&
+                    headerName(cell->columnHeaderCells()) == column)
+                    return t->cellAt(r, c);
+            }
         }
-        ADD_FAILURE() << "no figure " << label.toStdString();
-        return {};
+        ADD_FAILURE() << "no cell " << row.toStdString() << " / " << column.toStdString() << " in "
+                      << table.toStdString();
+        return nullptr;
     }
-    double modelFigure(const QString& label) { return figure(label, 2).toDouble(); }
+    QString read(const QString& table, const QString& row, const QString& column) {
+        QAccessibleInterface* cell = cellOf(table, row, column);
+        return cell != nullptr ? cell->text(QAccessible::Name) : QString();
+    }
+    // The figure of that row in a column: 0 the calculator's, 1 the model's, 2 the short dipole's.
+    QString figure(const QString& label, int column) {
+        static const char* const kColumns[] = {"Calculator", "Model", "Short dipole"};
+        QString name = QString::fromUtf8(kColumns[column]);
+        if (column == 1 && section().stale()) name += " (earlier)";
+        return read("Model check figures", label, name);
+    }
+    double modelFigure(const QString& label) { return figure(label, 1).toDouble(); }
 
     static std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
         std::map<std::string, std::string> files;
@@ -300,8 +332,15 @@ protected:
 };
 
 const char* const kFigureLabels[] = {
-    "Resonance (MHz)", "Coil inductance for F (µH)", "Radiation resistance (ohm)", "Efficiency (%)", "Q",
-    "Bandwidth (kHz)"};
+    "Resonance (MHz)",
+    "Coil inductance for F (µH)",
+    "Radiation resistance (ohm), the calculator's RR from the cylinders' bandwidth",
+    "Efficiency (%)",
+    "Q, lossless",
+    "Bandwidth, lossless (kHz)",
+    "Q with WR",
+    "Bandwidth with WR (kHz)",
+    "Convergence, largest change with the finer mesh (%)"};
 
 TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhenTheDesignChanges) {
     openOnCheck(UnitSystem::Imperial);
@@ -313,21 +352,30 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
                          QAccessible::StaticText),
               nullptr);
 
-    // One small table: the figure, the calculator's, the model's (none before a run).
+    // One table: the figures' names head the rows, the calculator's, the model's (none before a
+    // run) and the short dipole's the columns.
     QAccessibleTableInterface* table = figures();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 6);
+    ASSERT_EQ(table->rowCount(), 9);
     ASSERT_EQ(table->columnCount(), 3);
-    EXPECT_EQ(table->columnDescription(0), "Figure");
-    EXPECT_EQ(table->columnDescription(1), "Calculator");
-    EXPECT_EQ(table->columnDescription(2), "Model");
+    EXPECT_EQ(table->columnDescription(0), "Calculator");
+    EXPECT_EQ(table->columnDescription(1), "Model");
+    EXPECT_EQ(table->columnDescription(2), "Short dipole");
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(table->rowDescription(row), QString::fromUtf8(kFigureLabels[row]));
     const std::pair<const char*, const char*> calculator[] = {
         {kFigureLabels[0], "7.100"}, {kFigureLabels[1], "24.69"}, {kFigureLabels[2], "120.00"},
-        {kFigureLabels[3], "99.39"}, {kFigureLabels[4], "17.51"}, {kFigureLabels[5], "406"}};
+        {kFigureLabels[3], "99.39"}, {kFigureLabels[4], "17.51"}, {kFigureLabels[5], "406"},
+        {kFigureLabels[6], "17.40"}, {kFigureLabels[7], "408"},   {kFigureLabels[8], ""}};
     for (const auto& [label, value] : calculator) {
-        EXPECT_EQ(figure(QString::fromUtf8(label), 1), value) << label;
-        EXPECT_EQ(figure(QString::fromUtf8(label), 2), "") << label;
+        EXPECT_EQ(figure(QString::fromUtf8(label), 0), value) << label;
+        EXPECT_EQ(figure(QString::fromUtf8(label), 1), "") << label;
     }
+    // The textbook's short dipole of the antenna's length, 0.0606 ohm, beside the radiation resistance.
+    EXPECT_EQ(figure(QString::fromUtf8(kFigureLabels[2]), 2), "0.0606");
+    EXPECT_TRUE(section().meaning()->text().startsWith(
+        "A short dipole as long as this antenna (1.75 % of a wavelength)"))
+        << section().meaning()->text().toStdString();
     EXPECT_TRUE(
         accessible("Model impedance chart")->text(QAccessible::Description).startsWith("No sweep yet"));
 
@@ -344,11 +392,11 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_FALSE(enabled("Cancel"));
     // The focus goes to the model's figures, and the run's end is told.
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
-    EXPECT_EQ(section().table()->currentColumn(), 2);
-    auto* notice = window().findChild<QWidget*>("vxAnnouncer");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
-    EXPECT_EQ(notice->accessibleName(), status());
+    EXPECT_EQ(section().table()->currentColumn(), 1);  // the model's
+    auto* told = window().findChild<QWidget*>("vxAnnouncer");
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(told)->role(), QAccessible::Notification);
+    EXPECT_EQ(told->accessibleName(), status());
 
     // The first worked example as the model has it, each figure consistent with the others.
     const double resonance = modelFigure(kFigureLabels[0]);
@@ -366,8 +414,70 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     const QString chart = accessible("Model impedance chart")->text(QAccessible::Description);
     EXPECT_TRUE(chart.contains("R (ohm) and X (ohm)")) << chart.toStdString();
     EXPECT_TRUE(chart.contains("Marked: F at 7.100 MHz and the model's resonance at " +
-                               figure(kFigureLabels[0], 2) + " MHz"))
+                               figure(kFigureLabels[0], 1) + " MHz"))
         << chart.toStdString();
+    // With WR the Q falls by the efficiency; the finer mesh changes the figures by a few per cent.
+    EXPECT_NEAR(modelFigure(kFigureLabels[6]), q * modelFigure(kFigureLabels[3]) / 100, 0.002 * q);
+    EXPECT_NEAR(modelFigure(kFigureLabels[7]), 7100 / modelFigure(kFigureLabels[6]), 0.001);
+    EXPECT_GT(modelFigure(kFigureLabels[8]), 0);
+    EXPECT_LT(modelFigure(kFigureLabels[8]), 5);
+    EXPECT_TRUE(status().contains("cut finer (1169 segments, 16 wires)")) << status().toStdString();
+    EXPECT_TRUE(section().meaning()->text().contains("The model's feed resistance, " +
+                                                     figure(kFigureLabels[2], 1) + " ohm, is 1."))
+        << section().meaning()->text().toStdString();
+
+    // The coil to wind, the calculator's and the model's, by the names a screen reader reads.
+    const QString coils = "The tuning coil to wind";
+    EXPECT_EQ(read(coils, "Inductance at F (µH)", "Calculator's coil"), "24.69");
+    EXPECT_EQ(read(coils, "Inductance at F (µH)", "Model's coil"), figure(kFigureLabels[1], 1));
+    EXPECT_EQ(read(coils, "Turns, accurate, no self-capacitance", "Calculator's coil"), "28.60");
+    const double turns = read(coils, "Turns, accurate, no self-capacitance", "Model's coil").toDouble();
+    const double atF = read(coils, "Turns to wind for the inductance at F", "Model's coil").toDouble();
+    EXPECT_GT(turns, 85);
+    EXPECT_LT(atF, turns);
+    EXPECT_NEAR(read(coils, "Coil length (in)", "Model's coil").toDouble(), atF * 0.04, 0.006);
+    EXPECT_NEAR(read(coils, "Wire length (in)", "Model's coil").toDouble(), atF * 1.5 * M_PI, 0.03);
+    EXPECT_GT(read(coils, "Self-resonance (estimate) (MHz)", "Model's coil").toDouble(), 7.1);
+    EXPECT_EQ(read(coils, "Warnings", "Model's coil"), "near-self-resonance");
+
+    // At the default 100 W: I = sqrt(P / (R + WR)), V = I 2 pi F L, by the calculator and by the model.
+    QAccessibleInterface* power = accessible("Transmit power (W)", QAccessible::EditableText);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->text(QAccessible::Value), "100");
+    const QString atPower = "At the transmit power";
+    const double current = std::sqrt(100 / (feed + wireResistance));
+    EXPECT_NEAR(read(atPower, "Feed current (A)", "Model").toDouble(), current, 0.001);
+    EXPECT_EQ(read(atPower, "Feed current (A)", "Calculator"), "0.910");
+    EXPECT_NEAR(read(atPower, "Voltage across the tuning coil, RMS (V)", "Model").toDouble(),
+                current * 2 * M_PI * 7.1 * modelFigure(kFigureLabels[1]), 60);
+    EXPECT_EQ(read(atPower, "Voltage across the tuning coil, RMS (V)", "Calculator"), "1002");
+    EXPECT_NEAR(read(atPower, "Power lost in the coil (W)", "Model").toDouble(),
+                current * current * wireResistance, 0.01);
+    // Over 5 kV peak: the warning, told as a notification, says what it means.
+    QLabel* warning = section().highVoltage();
+    EXPECT_TRUE(warning->isVisible());
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(warning);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_TRUE(notice->text(QAccessible::Name).startsWith("At 100 W the tuning coil has 7"))
+        << notice->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(notice->text(QAccessible::Name).contains("insulation"))
+        << notice->text(QAccessible::Name).toStdString();
+    // A power typed in changes both sides at once; at 20 mW the coil stays under 5 kV.
+    auto* powerEdit = qobject_cast<QLineEdit*>(power->object());
+    powerEdit->setFocus(Qt::TabFocusReason);
+    powerEdit->selectAll();
+    QTest::keyClicks(powerEdit, "0.02");
+    EXPECT_NEAR(read(atPower, "Feed current (A)", "Model").toDouble(),
+                std::sqrt(0.02 / (feed + wireResistance)), 0.001);
+    EXPECT_EQ(read(atPower, "Feed current (A)", "Calculator"), "0.013");
+    EXPECT_FALSE(warning->isVisible());
+    QTest::keyClicks(powerEdit, "5x");  // a third place and a letter are refused
+    EXPECT_EQ(powerEdit->text(), "0.02");
+    powerEdit->selectAll();
+    QTest::keyClick(powerEdit, Qt::Key_Backspace);
+    EXPECT_EQ(read(atPower, "Feed current (A)", "Model"), "");
+    QTest::keyClicks(powerEdit, "100");
+    EXPECT_TRUE(warning->isVisible());
 
     // The run changed neither the design nor any file.
     EXPECT_EQ(window().record(), design);
@@ -386,16 +496,16 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
 
     // A change the model does not see (the measured bandwidth) changes the calculator's side only.
     enter(Field::MBW, "12");
-    EXPECT_NE(figure(kFigureLabels[3], 1), "99.39");
+    EXPECT_NE(figure(kFigureLabels[3], 0), "99.39");
     EXPECT_FALSE(section().stale());
-    EXPECT_EQ(table->columnDescription(2), "Model");
+    EXPECT_EQ(table->columnDescription(1), "Model");
     // One it does see leaves the figures, marked as of the earlier design, until the design is
     // back as it was.
-    const QString feedText = figure(kFigureLabels[2], 2);
+    const QString feedText = figure(kFigureLabels[2], 1);
     enter(Field::CCD, "1.6");
     EXPECT_TRUE(section().stale());
-    EXPECT_EQ(table->columnDescription(2), "Model (earlier)");
-    EXPECT_EQ(figure(kFigureLabels[2], 2), feedText);
+    EXPECT_EQ(table->columnDescription(1), "Model (earlier)");
+    EXPECT_EQ(figure(kFigureLabels[2], 1), feedText);
     EXPECT_TRUE(status().contains("before the last change")) << status().toStdString();
     EXPECT_TRUE(accessible("Model impedance chart")
                     ->text(QAccessible::Description)
@@ -403,7 +513,7 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(enabled("Run model"));
     enter(Field::CCD, "1.5");
     EXPECT_FALSE(section().stale());
-    EXPECT_EQ(table->columnDescription(2), "Model");
+    EXPECT_EQ(table->columnDescription(1), "Model");
 }
 
 TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindowEachEndARun) {
@@ -428,7 +538,7 @@ TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindo
     press("Cancel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !section().running(); }, 10000));
     EXPECT_EQ(status(), vx::model::kCancelledText);
-    EXPECT_EQ(figure(kFigureLabels[0], 2), "");
+    EXPECT_EQ(figure(kFigureLabels[0], 1), "");
     EXPECT_TRUE(enabled("Run model"));
     EXPECT_FALSE(enabled("Cancel"));
 
@@ -459,7 +569,7 @@ TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
     press("Run model");
     ASSERT_TRUE(waitForTheRun());
     EXPECT_EQ(status().toStdString(), vx::model::nec2cMissingText());
-    EXPECT_EQ(figure(kFigureLabels[0], 2), "");
+    EXPECT_EQ(figure(kFigureLabels[0], 1), "");
 
     // A deck that cannot be written is told once, by the window.
     dialogs().chooseFile(workPath("no such folder/deck.nec"));
@@ -468,21 +578,28 @@ TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
     EXPECT_TRUE(dialogs().messages().front().startsWith("deck.nec could not be written."));
     dialogs().clear();
 
-    // Tab goes from button to button, then into the figures once and on out of them.
+    // Tab goes from button to button, then into each table once and on to the power entry; the
+    // arrows move inside a table, and Tab leaves it.
     for (const char* name : {"Run model", "Cancel", "Export NEC deck…"}) {
         QAccessibleInterface* button = accessible(QString::fromUtf8(name), QAccessible::Button);
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(qobject_cast<QWidget*>(button->object())->toolTip().isEmpty()) << name;
     }
     section().runButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), section().exportButton());  // Cancel waits for a run
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_FALSE(section().isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
+    const auto tab = [](Qt::Key key = Qt::Key_Tab) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tab(), section().exportButton());  // Cancel waits for a run
+    EXPECT_EQ(tab(), section().table());
+    QTest::keyClick(section().table(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), section().table());
+    EXPECT_EQ(tab(), section().windingTable());
+    EXPECT_EQ(tab(), section().powerField());
+    EXPECT_EQ(tab(), section().powerTable());
+    EXPECT_FALSE(section().isAncestorOf(tab()));
+    EXPECT_EQ(tab(Qt::Key_Backtab), section().powerTable());
+    EXPECT_EQ(tab(Qt::Key_Backtab), section().powerField());
 }
 
 }  // namespace

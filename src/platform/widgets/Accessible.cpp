@@ -23,11 +23,12 @@ namespace vx::platform {
 namespace {
 
 // Dynamic properties by which the factory below knows the widgets it speaks for.
-const char* const kKeysProperty = "vxAccessibleKeys";    // QStringList, portable text
-const char* const kRoleProperty = "vxAccessibleRole";    // int, QAccessible::Role of a plain widget
-const char* const kTableProperty = "vxAccessibleTable";  // QGridLayout* of a holder, as a QObject*
-const char* const kCellProperty = "vxAccessibleCell";    // bool, a widget in such a grid
-const char* const kAnnouncerName = "vxAnnouncer";        // the notification child of a window
+const char* const kKeysProperty = "vxAccessibleKeys";      // QStringList, portable text
+const char* const kRoleProperty = "vxAccessibleRole";      // int, QAccessible::Role of a plain widget
+const char* const kTableProperty = "vxAccessibleTable";    // QGridLayout* of a holder, as a QObject*
+const char* const kCellProperty = "vxAccessibleCell";      // bool, a widget in such a grid
+const char* const kNoticeProperty = "vxAccessibleNotice";  // bool, a label told as a notification
+const char* const kAnnouncerName = "vxAnnouncer";          // the notification child of a window
 
 QString withoutMnemonic(QString text) {
     for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at < text.size();
@@ -402,6 +403,18 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 };
 
+// A label told as a notification: spoken when it is shown.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -412,6 +425,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object->property(kCellProperty).toBool() && gridOf(widget->parentWidget()))
         return new GridCell(widget);
     if (gridOf(widget)) return new GridTableAccessible(widget);
+    if (auto* label = qobject_cast<QLabel*>(object); label && object->property(kNoticeProperty).toBool())
+        return new NoticeAccessible(label);
     if (const QVariant role = object->property(kRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
@@ -600,6 +615,12 @@ void setGridTable(QWidget* holder, QGridLayout* grid, const QString& caption) {
             forgetInterface(w);
         }
     }
+}
+
+void setNotice(QLabel* label) {
+    installFactory();
+    label->setProperty(kNoticeProperty, true);
+    forgetInterface(label);
 }
 
 void moveWithArrows(const std::vector<QWidget*>& group) {

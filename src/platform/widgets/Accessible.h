@@ -74,6 +74,11 @@ void setPage(QWidget* page, const QString& name);
 // The text stays readable as the notification's name until the next one.
 void announce(QWidget* near, const QString& text);
 
+// A label that tells something that has just come up (a warning): told as a notification, which a
+// screen reader speaks as soon as the label is shown, its text as its name. Hide and show it again
+// to have a new text spoken.
+void setNotice(QLabel* label);
+
 // Up and Down move the focus through the widgets in their order, stopping at either end; the
 // way to fields that Tab passes over.
 void moveWithArrows(const std::vector<QWidget*>& group);
