@@ -495,7 +495,7 @@ std::string WebDesign::sweepCsv(int regionNumber, std::string_view keys) const {
         if (const auto field = fieldOf(keys.substr(0, comma))) fields.push_back(*field);
         keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
     }
-    return form::sweepCsv(sweepBands(entriesOf(record_), units_, *region, false), fields, units_, *region);
+    return form::sweepCsv(sweepBands(entriesOf(record_), units_, *region, false), fields);
 }
 
 std::string WebDesign::address() const {
