@@ -12,7 +12,7 @@ packages=(
   libwmf-bin poppler-utils librsvg2-bin libreoffice-writer-nogui xdg-utils
   fontconfig fonts-liberation2 fonts-comfortaa fonts-urw-base35
   xvfb xauth
-  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool orca
   help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
   unicode-data
   nec2c

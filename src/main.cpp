@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "base/Version.h"
+#include "platform/widgets/Accessible.h"
 #include "shell/FullWindowDrag.h"
 #include "shell/Startup.h"
 #include "windows/MainMenu.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("vx"));
     QApplication::setWindowIcon(vx::windows::programIcon());
     vx::windows::installFontSubstitutes();
+    vx::platform::installAccessibility();
     // The report's mail mode hands its documents to the desktop's mail program.
     vx::windows::reportHooks().sendMail = vx::windows::desktopReportMail;
     vx::shell::DesktopFullWindowDrag desktopDrag;
