@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Version.h"
+#include "platform/widgets/Accessible.h"
 #include "shell/FullWindowDrag.h"
 #include "shell/ProgramArguments.h"
 #include "shell/Startup.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("vx"));
     QApplication::setWindowIcon(vx::windows::programIcon());
     vx::windows::installFontSubstitutes();
+    vx::platform::installAccessibility();
     if (read.documentsFolder) vx::windows::startInDocumentsFolder(nullptr);
     const vx::windows::HelpKey helpKey(&app);  // F1 in every window
     // The report's mail mode hands its documents to the desktop's mail program.

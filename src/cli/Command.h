@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vx {
+class FdOutput;
+}
+
 namespace vx::cli {
 
 // Exit statuses shared by every command.
@@ -47,6 +51,12 @@ int runVxcalc(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // line, or its work.
 int runCommand(const Command& command, Define define, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err);
+
+// The end of vxcalc (and of its companion), after the work on its arguments ended with `status`:
+// standard output written out and closed. When a write to it failed, a work that ended well
+// ends with 1, the reason told on `err` ("vxcalc NAME: cannot write to the standard output:
+// REASON"); a work that failed has told its own reason.
+int finishStandardOutput(FdOutput& out, const std::vector<std::string>& args, int status, std::ostream& err);
 
 // The companion program with vxcalc's arguments: runs the commands it holds.
 int runCompanion(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

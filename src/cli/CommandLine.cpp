@@ -123,11 +123,18 @@ std::string usageLines(std::string_view name, std::string_view synopsis, bool sh
         if (shortened) {
             // On one line, for help2man: the optional groups that do not fit become [OPTION]...
             static constexpr std::string_view kMoreOptions = " [OPTION]...";
+            // The groups that are not optional stay; an optional one stays while it leaves room
+            // for them and for [OPTION]...
+            std::size_t required = 0;
+            for (const std::string& group : groups)
+                if (!group.starts_with('[')) required += 1 + columnsOf(group);
             bool dropped = false;
             for (const std::string& group : groups) {
                 const bool optional = group.starts_with('[');
-                if (dropped && optional) continue;
-                if (optional && columnsOf(line) + 1 + columnsOf(group) + kMoreOptions.size() > kHelpWidth) {
+                if (!optional) required -= 1 + columnsOf(group);
+                if (optional &&
+                    (dropped ||
+                     columnsOf(line) + 1 + columnsOf(group) + required + kMoreOptions.size() > kHelpWidth)) {
                     dropped = true;
                     continue;
                 }

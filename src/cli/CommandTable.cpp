@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
     {"buildsheet", "a build sheet as a PDF: parts, figures, 1:1 winding templates",
      "buildsheet [--metric] KEY=VALUE ... --pdf OUT.pdf [--paper a4|letter] [--model]", nullptr},
     {"save", "compute a design and save it as the design window does",
-     "save [--metric] [--dir DIR] [--replace] KEY=VALUE ...", defineSave},
+     "save [--metric] [--no-designer] [--dir DIR] [--replace] KEY=VALUE ...", defineSave},
     {"load", "print a design file, recalculated if asked", "load [--metric] [--recalc] FILE", defineLoad},
     {"working-copy", "compute a design and write it as the working copy vx.ini",
      "working-copy [--metric] [--dir DIR] KEY=VALUE ...", defineWorkingCopy},

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 // save and working-copy: a design computed from KEY=VALUE entries, written into a folder.
 struct DesignOptions {
     bool metric = false;
-    bool replace = false;  // save: write over a file that holds another design
+    bool noDesigner = false;  // save only
+    bool replace = false;     // save: write over a file that holds another design
     std::string dir = ".";
     std::vector<std::string> entries;
 };
@@ -86,15 +87,23 @@ int runSave(const DesignOptions& options, std::ostream& out, std::ostream& err) 
             return kExitFailure;
         }
     }
+    // The designer first: as in the window, a design is not saved without its designer unless
+    // that is asked for, and nothing is written when the user file cannot be read.
+    std::string designer;
+    if (!options.noDesigner) {
+        std::string problem;
+        designer = firstDesigner(folder, problem);
+        if (!problem.empty()) {
+            err << "vxcalc save: the design was not saved: its designer could not be read. " << problem
+                << "\nvxcalc save: --no-designer saves it without one.\n";
+            return kExitFailure;
+        }
+    }
     files::removeWorkingCopy(folder);
     if (Status saved = files::saveDesign(file, record, unitKey); !saved) {
         err << "vxcalc save: the design was not saved. " << saved.reason() << '\n';
         return kExitFailure;
     }
-    std::string problem;
-    const std::string designer = firstDesigner(folder, problem);
-    if (!problem.empty())
-        err << "vxcalc save: warning: no designer for the results line. " << problem << '\n';
     if (Status appended = files::appendResults(folder, record, designer); !appended) {
         err << "vxcalc save: the design was saved as \"" << file.string()
             << "\", but its results line was not written. " << appended.reason() << '\n';
@@ -106,11 +115,6 @@ int runSave(const DesignOptions& options, std::ostream& out, std::ostream& err) 
 
 int runLoad(const LoadOptions& options, std::ostream& out, std::ostream& err) {
     const fs::path file = options.file;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        err << "vxcalc load: \"" << file.string() << "\" is not a design file that can be read\n";
-        return kExitFailure;
-    }
     Record record;
     // The window shows zeros for a file it cannot read; a script is told why.
     const Result<int> unitKey = files::readDesign(file, record);
@@ -154,9 +158,13 @@ Run defineSave(CommandLine& line) {
         "vx.ini, writes the design file under its name (Metric=1 with --metric, else 0), appends\n"
         "the design line to vx.csv (designer: the first profile of DIR's user file) and prints\n"
         "the file's path. A file of that name that holds another design (other entries or unit\n"
-        "key) is left as it is and the save fails, unless --replace is given.",
+        "key) is left as it is and the save fails, unless --replace is given. A user file that\n"
+        "cannot be read (another program holding it locked, a damaged file) saves nothing and\n"
+        "exits with 1, unless --no-designer is given.",
         "Example: vxcalc save --dir designs F=7.15 CD=2.5 LD=6.3 WD=0.04 SP=0.04 CCD=1.5");
     auto options = defineDesignOptions(line, "compute in millimetres and save with Metric=1");
+    line.flag("--no-designer", options->noDesigner,
+              "save without reading the user file: the results line has no designer");
     line.flag("--replace", options->replace,
               "replace a design file of that name that holds another design\n"
               "(without it, such a file is kept and the save fails)");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/FdOutput.h"
 #include "base/Version.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
@@ -47,7 +48,9 @@ std::string overview() {
 // Replaces this process with the companion, which then runs the command; returns only on failure.
 int handOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::string& companion) {
+    // What is written so far goes first; when it cannot be written, main says why.
     out.flush();
+    if (!out) return kExitFailure;
     std::vector<std::string> words{"vxcalc"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -102,6 +105,16 @@ int runVxcalc(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (found->define == nullptr) return handOver(args, out, err, companion);
     return runCommand(*found, found->define, std::vector<std::string>(args.begin() + 1, args.end()), out,
                       err);
+}
+
+int finishStandardOutput(FdOutput& out, const std::vector<std::string>& args, int status, std::ostream& err) {
+    const bool command =
+        !args.empty() && std::ranges::find(commands(), args.front(), &Command::name) != commands().end();
+    const Status finished = out.finish("the standard output");
+    // A command that failed has told why already (batch: its output too).
+    if (finished || status != kExitOk) return status;
+    err << (command ? "vxcalc " + args.front() : std::string("vxcalc")) << ": " << finished.reason() << '\n';
+    return kExitFailure;
 }
 
 std::string companionPath() {

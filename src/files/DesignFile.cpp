@@ -17,9 +17,21 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ProfileFile;
 
+// The names of the files a save writes in a working folder: design files ("726.ini", "M726.ini")
+// and the working copy.
+bool writtenBySaves(std::string_view name) {
+    if (name == kWorkingCopyName) return true;
+    if (name.starts_with('M')) name.remove_prefix(1);
+    if (!name.ends_with(".ini")) return false;
+    name.remove_suffix(4);
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Applies the writes to the file's bytes and replaces it once; an unchanged file is left alone.
+// Either way, what killed saves of design files left in the folder goes.
 template <typename Writes>
 Status update(const fs::path& file, Writes&& writes) {
+    platform::removeStaleTemporaries(file.has_parent_path() ? file.parent_path() : ".", writtenBySaves);
     Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
     if (!bytes) return bytes.status();
     const bool existed = bytes->has_value();
@@ -41,11 +53,20 @@ std::optional<int> loadDesign(const fs::path& file, Record& record) {
 }
 
 Result<int> readDesign(const fs::path& file, Record& record) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return Status::failure(StatusKind::Invalid, "Cannot read \"" + file.string() + "\": it is a folder");
     Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
     if (!bytes) return bytes.status();
     if (!bytes->has_value())
         return Status::failure(StatusKind::NotFound, "Cannot read \"" + file.string() + "\": no such file");
-    return loadDesign(ProfileFile(std::move(**bytes)), record);
+    const ProfileFile profile(std::move(**bytes));
+    if (!profile.hasSection(kDesignSection)) {
+        return Status::failure(StatusKind::Invalid, "\"" + file.string() +
+                                                        "\" is not a design file: it has no [" +
+                                                        std::string(kDesignSection) + "] section");
+    }
+    return loadDesign(profile, record);
 }
 
 std::optional<HeldDesign> otherDesignAt(const fs::path& file, const Record& record, int unitKey) {

@@ -18,14 +18,17 @@ inline constexpr std::string_view kWorkingCopyName = "vx.ini";
 
 // Writes the 42 fields and the unit key into section VX, key by key under the profile
 // rules, as one atomic replacement of the file. A failure names the reason and leaves the
-// earlier file as it was.
+// earlier file as it was. Every save, of an unchanged design too, first removes what saves of
+// design files and of the working copy that were killed left in the folder (their temporary
+// files, a minute old or more); files of other names are not touched.
 Status saveDesign(const std::filesystem::path& file, const Record& record, int unitKey);
 
 // Nothing happens for an empty path (nullopt). Otherwise every field but PCWD is set from
 // the file (missing or unreadable: 0) and the unit key is returned as a whole number (0 when missing).
 std::optional<int> loadDesign(const std::filesystem::path& file, Record& record);
 // As loadDesign, for a caller that must tell an unreadable file from an empty one: a file that
-// is missing or cannot be read fails, saying why, and leaves the record as it was.
+// is missing, a folder, cannot be read or is no design file (it has no section VX) fails, saying
+// why, and leaves the record as it was.
 Result<int> readDesign(const std::filesystem::path& file, Record& record);
 
 // One key of section VX of a design file, read afresh for each call as the profile functions

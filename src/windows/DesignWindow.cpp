@@ -14,11 +14,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <chrono>
 
 #include "files/DesignFile.h"
@@ -37,14 +40,17 @@
 #include "windows/Dialogs.h"
 #include "windows/EmailResultsButton.h"
 #include "windows/LaunchMessages.h"
+#include "windows/ModelSection.h"
 #include "windows/PrintVX.h"
 #include "windows/WaitCursor.h"
+#include "windows/WindowFit.h"
 
 namespace vx::windows {
 
 namespace {
 
 const QColor kNavy(0, 0, 128);
+constexpr int kStatusHeight = 10;  // the status line below the pages, in dialog units
 
 // Where the columns stand on the Specifications page, in dialog units.
 struct ColumnGeometry {
@@ -111,6 +117,7 @@ std::optional<LastDesign>& lastDesign() {
 
 DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     : QDialog(parent), units_(units), variant_(unitVariant(units)), launcher_(&platform::desktopLauncher()) {
+    platform::installAccessibility();
     // Opening, steps 1 to 3; the open dialog follows once the window shows.
     record_ = Record{};
     currentFile_.clear();
@@ -168,9 +175,22 @@ void DesignWindow::buildWindow() {
                                                : QStringLiteral("ImperialDesign"));
     setWindowTitle(qs(variant_.title));
     if (QFileInfo::exists(QStringLiteral(":/vx.svg"))) setWindowIcon(QIcon(QStringLiteral(":/vx.svg")));
-    setFixedSize(du.x(529), du.y(324));
+    // The window's own layout at its font's size, scrolling when the screen is smaller (a laptop,
+    // a large scaling); the window can be made smaller, never larger than its content.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("designScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("designContent"));
+    content_->setFixedSize(du.x(529), du.y(324 + kStatusHeight));
+    QWidget* const base = content_;
 
-    auto* panel = new QFrame(this);
+    auto* panel = new QFrame(base);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setGeometry(du.rect(0, 0, 529, 23));
     auto* heading = new QLabel(qs(variant_.heading), panel);
@@ -179,7 +199,7 @@ void DesignWindow::buildWindow() {
     heading->setGeometry(du.rect(6, 2, 380, 19));
     makeButton(panel, ButtonId::Select, du.rect(436, 4, 86, 15));
 
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabWidget(base);
     tabs_->setGeometry(du.rect(3, 25, 523, 296));
     tabs_->tabBar()->setFont(windowFont(12, true));
     // Tab goes over entries and buttons only; Ctrl+Tab and Ctrl+Page Down change the page.
@@ -195,6 +215,19 @@ void DesignWindow::buildWindow() {
     buildHelp(help, du);
     check_ = new CheckTab(units_, fields_.at(Field::FAC));
     tabs_->addTab(check_, qs(kCheckTab));
+    // A screen reader names the page the focus comes into; a tip of a field on one page goes
+    // when another is shown.
+    for (int i = 0; i < tabs_->count(); ++i) platform::setPage(tabs_->widget(i), tabs_->tabText(i).trimmed());
+    connect(tabs_, &QTabWidget::currentChanged, this, [] { QToolTip::hideText(); });
+
+    statusLine_ = new QLabel(base);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setGeometry(du.rect(6, 322, 517, kStatusHeight));
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->hide();  // until there is something to say
+    scroll->setWidget(content_);
+    setMaximumSize(content_->size() + QSize(2, 2));
+    openWithinScreen(this, content_->size());
     for (int i = 0; i < tabs_->count(); ++i) {
         tabs_->setTabToolTip(i, QStringLiteral("%1 (Ctrl+Tab: the next page, Ctrl+Shift+Tab: the one before)")
                                     .arg(tabs_->tabText(i).trimmed()));
@@ -420,6 +453,8 @@ void DesignWindow::showEvent(QShowEvent* event) {
             if (startEntries_) {
                 record_ = *startEntries_;
                 edited_ = true;
+                // Held to the check as a typed factor is: none refused is saved or reported.
+                factorRefused_ = !factorInRange(record_.get(Field::FAC));
                 showFields();
                 queueKey(shortcutKey(ButtonId::Recalc));
                 return;
@@ -557,6 +592,7 @@ void DesignWindow::chooseDesign(bool opening) {
     extras.places << QString::fromStdString(shell::examplesFolder().string());
     const auto chosen =
         chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed, extras);
+    takeKeyboardBack();
     if (chosen) {
         const QFileInfo info(*chosen);
         currentFile_ = info.absoluteFilePath();
@@ -574,6 +610,31 @@ void DesignWindow::chooseDesign(bool opening) {
         return;
     }
     loadCurrentFile();
+}
+
+void DesignWindow::takeKeyboardBack() {
+    // A file name typed in the open dialog and taken with Enter while its completion list shows
+    // leaves no window active and nothing focused (Qt 6.4): the window takes the keyboard back,
+    // now and once the dialog's last events are through, on its first entry.
+    const auto take = [this] {
+        if (!isVisible()) return;
+        activateWindow();
+        raise();
+        if (QApplication::focusWidget() == nullptr || !isAncestorOf(QApplication::focusWidget()))
+            fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);
+    };
+    take();
+    QTimer::singleShot(0, this, take);
+}
+
+void DesignWindow::reject() {
+    // Escape or the close box while the model runs: the run would be lost.
+    if (check_->modelSection()->running() &&
+        askQuestion(this, QStringLiteral("The model check is still running.|Stop it and close the window?"),
+                    qs(variant_.title), Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void DesignWindow::loadCurrentFile() {
@@ -656,6 +717,14 @@ void DesignWindow::save() {
     }
     showFields();
     loadCurrentFile();
+    const QString said =
+        QStringLiteral("Saved as %1 in %2.")
+            .arg(QString::fromStdString(path.filename().string()),
+                 QDir::toNativeSeparators(QString::fromStdString(path.parent_path().string())));
+    statusLine_->setText(said);
+    statusLine_->setToolTip(said);
+    statusLine_->show();
+    platform::announce(this, said);
 }
 
 bool DesignWindow::isCurrentFile(const std::filesystem::path& path) const {

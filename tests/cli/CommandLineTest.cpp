@@ -33,15 +33,15 @@ std::vector<std::string> with(std::vector<std::string> head, const std::vector<s
     return head;
 }
 
-// The groups of a command line (words, and bracketed or parenthesised parts whole), without
-// the bars between alternatives.
-std::set<std::string> groupsOf(std::string_view text) {
-    std::set<std::string> groups;
+// The groups of a command line in order (words, and bracketed or parenthesised parts whole),
+// without the bars between alternatives.
+std::vector<std::string> groupList(std::string_view text) {
+    std::vector<std::string> groups;
     std::string group;
     int depth = 0;
     for (const char c : std::string(text) + " ") {
         if (c == ' ' && depth == 0) {
-            if (!group.empty() && group != "|") groups.insert(group);
+            if (!group.empty() && group != "|") groups.push_back(group);
             group.clear();
             continue;
         }
@@ -49,6 +49,26 @@ std::set<std::string> groupsOf(std::string_view text) {
         group += c;
     }
     return groups;
+}
+
+std::set<std::string> groupsOf(std::string_view text) {
+    const std::vector<std::string> groups = groupList(text);
+    return {groups.begin(), groups.end()};
+}
+
+// Whether `shown` is `form` with some of its optional groups left out, in its order, and every
+// other group kept.
+bool shortenedFrom(std::string_view shown, std::string_view form) {
+    const std::vector<std::string> kept = groupList(shown);
+    std::size_t at = 0;
+    for (const std::string& group : groupList(form)) {
+        if (at < kept.size() && kept[at] == group) {
+            ++at;
+        } else if (!group.starts_with('[')) {
+            return false;
+        }
+    }
+    return at == kept.size();
 }
 
 // The groups of the usage lines at the start of `text` ("Usage: vxcalc ...", "  or:  vxcalc ...",
@@ -121,7 +141,7 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         {{"load", "--recalc=", "a.ini"}, "vxcalc load: --recalc takes no value ('--recalc=')"},
         {{"calc", "--runs=2x"}, "vxcalc calc: --runs '2x': give a whole number from 0 to 1000000"},
         // a bad KEY=VALUE
-        {{"calc", "F=1,5"}, "vxcalc calc: 'F=1,5': the value is not a decimal number"},
+        {{"calc", "F=-7.1"}, "vxcalc calc: 'F=-7.1': No minus sign: this value cannot be negative. F"},
         {{"save", "XYZ=1"}, "vxcalc save: 'XYZ=1': unknown key 'XYZ'"},
         {{"working-copy", "F"}, "vxcalc working-copy: 'F': expected KEY=VALUE"},
         {{"save", "--", "--dir=x"}, "vxcalc save: '--dir=x': unknown key '--dir'"},
@@ -266,7 +286,7 @@ TEST_F(CommandLineTest, TheOverviewListsEveryCommandAndTheVersionIsTheProgramsOw
                     std::string shownForm = line.substr(14);
                     const bool cut = shownForm.ends_with(" [OPTION]...");
                     if (cut) shownForm.resize(shownForm.size() - 12);
-                    shown = shown || shownForm == form || (cut && form.starts_with(shownForm + " ["));
+                    shown = shown || shownForm == form || (cut && shortenedFrom(shownForm, form));
                 }
                 EXPECT_TRUE(shown) << help.out;
             }

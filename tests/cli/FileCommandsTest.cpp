@@ -2,7 +2,7 @@
 // vxcalc save, load and working-copy run as a program, in real folders.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/UserFile.h"
 #include "support/Designers.h"
 #include "support/Golden.h"
 #include "support/ProgramRun.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -164,6 +166,40 @@ TEST_F(FileCommandsTest, SaveKeepsAFileThatHoldsAnotherDesignUnlessToldToReplace
     }
 }
 
+// A user file another program holds locked: as in the window, the design is not saved without
+// its designer, and nothing is written, unless --no-designer says to save without one.
+TEST_F(FileCommandsTest, SaveWithALockedUserFileWritesNothingUnlessToldToGoWithoutADesigner) {
+    ASSERT_NO_FATAL_FAILURE(vx::testing::addDesigners(folder_, {"Amy Adams K1AA"}));
+    ASSERT_EQ(vxcalc(with({"save", "--dir", folder_.string()}, kDesign)).status, 0);
+    spit(folder_ / "vx.ini", "the working copy");
+    const std::string results = slurp(folder_ / "vx.csv");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(vx::shell::UserFile::pathIn(folder_).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::vector<std::string> otherDesign = {"F=14.2", "CD=0.75", "LD=6"};
+    Result locked = vxcalc(with({"save", "--dir", folder_.string()}, otherDesign));
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.err.find("vxcalc save: the design was not saved: its designer could not be read."),
+              std::string::npos)
+        << locked.err;
+    EXPECT_NE(locked.err.find(vx::shell::UserFile::pathIn(folder_).string()), std::string::npos)
+        << locked.err;
+    EXPECT_NE(locked.err.find("--no-designer"), std::string::npos) << locked.err;
+    EXPECT_EQ(locked.out, "");
+    EXPECT_FALSE(fs::exists(folder_ / "14756.ini"));
+    EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
+    EXPECT_EQ(slurp(folder_ / "vx.ini"), "the working copy");
+
+    Result without = vxcalc(with({"save", "--no-designer", "--dir", folder_.string()}, otherDesign));
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err, "");
+    EXPECT_TRUE(fs::exists(folder_ / "14756.ini"));
+    EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"\"\r\n"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 TEST_F(FileCommandsTest, SaveOverAHandWrittenFileKeepsItsOtherLines) {
     // It holds no design: written without a question.
     spit(folder_ / "notes.ini", "; mine\n[Notes]\nA=1\n");
@@ -270,9 +306,25 @@ TEST_F(FileCommandsTest, FailuresExitOneAndLoseNothing) {
     EXPECT_NE(full.err.find("its results line was not written"), std::string::npos);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
 
-    Result notThere = vxcalc({"load", "nothing.ini"});
-    EXPECT_EQ(notThere.status, 1);
-    EXPECT_NE(notThere.err, "");
+    // A load says why the file cannot be read.
+    fs::create_directory(folder_ / "folder.ini");
+    spit(folder_ / "notes.ini", "[Notes]\nF=7.1\n");
+    const struct {
+        const char* file;
+        std::string message;
+    } loads[] = {
+        {"nothing.ini", "Cannot read \"nothing.ini\": no such file"},
+        {"folder.ini", "Cannot read \"folder.ini\": it is a folder"},
+        {"notes.ini", "\"notes.ini\" is not a design file: it has no [VX] section"},
+        {"/dev/null", "Cannot read \"/dev/null\": it is not a file"},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.file);
+        Result run = vxcalc({"load", load.file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "vxcalc load: " + load.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
 
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
     EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
@@ -332,15 +384,9 @@ TEST_F(FileCommandsTest, ReadOnlyDesignFileIsKept) {
 
 // A small filesystem filled to the last byte; needs the right to mount, so it is skipped elsewhere.
 TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
-    const fs::path disk = folder_ / "disk";
-    fs::create_directory(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a small filesystem here";
-    }
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    vx::testing::SmallDisk small(64 * 1024);
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here: " << small.why();
+    const fs::path disk = small.path();
 
     ASSERT_EQ(vxcalc(with({"save", "--dir", disk.string()}, kDesign)).status, 0);
     const std::string design = slurp(disk / "726.ini");

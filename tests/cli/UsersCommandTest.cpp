@@ -56,8 +56,10 @@ TEST_F(UsersCommandTest, RefusesADuplicateIgnoringCase) {
         auto run = users(args);
         EXPECT_EQ(run.status, 1);
         // In the user's words: the name it clashes with, no name of the file's insides.
-        EXPECT_EQ(run.err, "vxcalc users: The designer profiles already hold the name \"" + args.back() +
-                               "\" (names are compared without regard to letter case).\n");
+        EXPECT_EQ(run.err,
+                  "vxcalc users: The designer profiles already hold the name \"Alice A1A\" (names are "
+                  "compared without regard to letter case, to how their accents are typed and to invisible "
+                  "characters).\n");
     }
     EXPECT_EQ(users({"list"}).out, "Alice A1A\nBob B2B\n");
 }
