@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DHELP2MAN=... -DGZIP=... -DPROGRAM=vxcalc -DVERSION=x -DINCLUDE=vxcalc.h2m -DOUTPUT=vxcalc.1 -P ManPage.cmake
+# cmake -DHELP2MAN=... -DGZIP=... -DPROGRAM=vxcalc -DNAME="what it is" -DVERSION=x -DINCLUDE=vxcalc.h2m
+#       -DOUTPUT=vxcalc.1 -P ManPage.cmake
 # Writes OUTPUT (the page) and OUTPUT.gz (what is installed, compressed as Debian wants).
 
 # A program that cannot tell its version yet gets the build's.
@@ -13,7 +14,7 @@ endif()
 # SOURCE_DATE_EPOCH gives one (help2man reads it).
 set(ENV{LC_ALL} C.UTF-8)
 execute_process(
-  COMMAND ${HELP2MAN} --no-info "--name=VX antenna design calculator" --section=1
+  COMMAND ${HELP2MAN} --no-info "--name=${NAME}" --section=1
     --include=${INCLUDE} ${version_option} --output=${OUTPUT}.new ${PROGRAM}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages VX needs to build, test and run. Used by `make run` and `make test`.
-# With --hand-checks also the readers the README's checks by hand use.
 set -euo pipefail
 
 packages=(
@@ -10,20 +9,15 @@ packages=(
   libboost-dev libsqlite3-dev libgmime-3.0-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  libwmf-bin poppler-utils librsvg2-bin xdg-utils
+  libwmf-bin poppler-utils librsvg2-bin libreoffice-writer-nogui xdg-utils
   fontconfig fonts-liberation2 fonts-comfortaa fonts-urw-base35
   xvfb xauth
-  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool
-  help2man dpkg-dev desktop-file-utils appstream man-db hyperfine
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool orca
+  help2man dpkg-dev desktop-file-utils appstream man-db hyperfine python3-markdown lintian
   unicode-data
   nec2c
   emscripten nodejs chromium
 )
-
-# Readers for the checks done by hand (README, Report document sizes), not needed to build or test.
-if [ "${1:-}" = "--hand-checks" ]; then
-  packages+=(libreoffice-writer-nogui)
-fi
 
 # The web page's test drives Chromium with Playwright, pinned by tests/web/package-lock.json.
 web_tests() {

@@ -57,15 +57,17 @@ vx_table_library(qt-charts DOC "Qt Charts" TARGET Qt6::Charts HEADERS "qt6/QtCha
 vx_table_library(assets DOC "our pictures (`assets/`)" TARGET vx_assets)
 
 vx_room(vx FLOOR 5 FOLDER src/main.cpp TARGET vx
-  PRIVATE windows shell base qt-widgets
-  OWNS "the desktop program: wires the shell to the main menu; a few lines")
-vx_room(vxcalc FLOOR 5 FOLDER src/cli/Main.cpp TARGET vxcalc
-  PRIVATE cli shell
+  PRIVATE windows shell platform/widgets base qt-widgets
   HEADERS std
+  OWNS "the desktop program: reads the command line (before Qt starts, so `--help` needs no
+        display), wires the shell to the main menu; a few lines")
+vx_room(vxcalc FLOOR 5 FOLDER src/cli/Main.cpp TARGET vxcalc
+  PRIVATE cli shell base
+  HEADERS std posix
   OWNS "the `vxcalc` program: the command table on the arguments; a few lines")
 vx_room(vxcalc-documents FLOOR 5 FOLDER src/cli/CompanionMain.cpp TARGET vxcalc-documents
-  PRIVATE cli shell
-  HEADERS std
+  PRIVATE cli shell base
+  HEADERS std posix
   LINKS cli-documents
   OWNS "the `vxcalc-documents` program (installed in `libexec/vx/`), which `vxcalc` hands the
         arguments of its commands that draw pages, write PDFs or hand over mail; a few lines (its
@@ -88,28 +90,29 @@ vx_room(windows FLOOR 4 FOLDER src/windows
   HEADERS std
   LINKS assets
   OWNS "every window, built from the form's tables: design window (one class, two unit systems;
-        its Check tab a class of its own, the tab's model check another, which runs `model/` on
-        a thread of its own and charts its sweep with Qt Charts, and its measurements another,
-        the log of the user file as a table, an entry dialog and a chart of resonance against
-        turns; the tab's build sheet goes to the previewer at its true size), main menu,
-        pictures, about, profile browse, report progress window, \"Send email\" window, the
-        \"Email Results\" button's part, the band sweep (table, and a chart drawn with Qt
-        Charts)")
+        its Check tab a class of its own, the tab's model check another, which runs `model/` on a
+        thread of its own and charts its sweep with Qt Charts, and its measurements another, the
+        log of the user file as a table, an entry dialog and a chart of resonance against turns;
+        the tab's build sheet goes to the previewer at its true size), main menu, pictures, about,
+        profile browse, report progress window, \"Send email\" window, the \"Email Results\"
+        button's part, the band sweep (table, and a chart drawn with Qt Charts); the user guide
+        that F1 opens from any window (one application-wide key filter) and the main menu's Help;
+        the documents folder a start from the desktop's menu works in")
 vx_room(cli FLOOR 4 FOLDER src/cli
   PUBLIC calc model shell base
-  PRIVATE files platform/files cli11
+  PRIVATE files form platform/files cli11
   HEADERS std posix
   OWNS "the `vxcalc` command: one table of commands, each with its options beside its work;
-        `sweep`, `batch` (many designs from CSV, in order on N threads) and `log` (the
-        measurements log) run in `vxcalc` itself. It links no Qt and no GMime, so `vxcalc` starts
+        `sweep`, `batch` (many designs from CSV, in order on N threads), `log` (the measurements
+        log) and `keys` (the field table) run in `vxcalc` itself. It links no Qt and no GMime, so `vxcalc` starts
         at once")
 vx_room(cli-documents FLOOR 4 FOLDER src/cli
   PUBLIC mail platform/mail qt-gui
   PRIVATE cli report files model calc shell platform/page
   HEADERS std
   OWNS "the commands that draw pages, write PDFs or hand over mail (`report`, `draw`,
-        `buildsheet`), run in `vxcalc-documents`,
-        with the command line's stand-in for the \"Send email\" window (problems written as
+        `buildsheet`), run in `vxcalc-documents`; so does `completion`, as the companion knows
+        every command's declarations, which it writes bash's completion from; with the command line's stand-in for the \"Send email\" window (problems written as
         text)")
 vx_room(report FLOOR 3 FOLDER src/report
   PUBLIC calc mail platform/files platform/page base
@@ -129,8 +132,9 @@ vx_room(files FLOOR 2 FOLDER src/files
   PRIVATE platform/files
   HEADERS std posix
   OWNS "the design-file format whole (naming, keys, number text, unit flag, load/save, working
-        copy), results file (CSV append); the text of both (`DesignText`, `ResultsText`,
-        `FileText`) apart from the files, so that the web page makes the same bytes")
+        copy, whether a file holds another design), results file (CSV append); the text of both
+        (`DesignText`, `ResultsText`, `FileText`) apart from the files, so that the web page makes
+        the same bytes")
 vx_room(form FLOOR 1 FOLDER src/form
   PUBLIC calc
   PRIVATE base
@@ -147,8 +151,8 @@ vx_room(model FLOOR 1 FOLDER src/model
   HEADERS std posix linux
   OWNS "the model check: the computed design as a NEC-2 deck (wire cages, the tuning coil as a
         lumped load, the extended kernel where segments are short), solved again with the finer
-        mesh for its convergence; the `nec2c` runs several at once on threads of their own, each
-        a share of the frequencies, in one private temporary folder (locked while the run lives,
+        mesh for its convergence; the `nec2c` runs several at once on threads of their own, each a
+        share of the frequencies, in one private temporary folder (locked while the run lives,
         removed by the next run once it is not), each `nec2c` in a process group of its own that
         dies with the thread that started it (progress counting runs, cancel); its output read
         back a piece at a time, the model's figures and impedance sweep beside the calculator's,
@@ -158,11 +162,14 @@ vx_room(shell FLOOR 1 FOLDER src/shell
   PUBLIC calc base
   PRIVATE platform/files sqlite
   HEADERS std posix
-  OWNS "program-wide state (unit flag, report mode), the user file (names compared under Unicode
-        case folding, from tables that `tools/make_unicode_tables.py` writes; beside the profiles
-        the measurements log, keyed by a design's unit system and entries), the settings
-        file's bookkeeping, the start-up and shut-down sequence with the full-window-drag
-        setting (it is handed the main menu as a function, so it includes no window)")
+  OWNS "program-wide state (unit flag, report mode), the desktop program's command line, where the
+        program's own files stand (`share/vx` beside the running program: the examples, the user
+        guide), the user file (names compared in Unicode normalization form C under case folding,
+        without invisible code points or blanks at their ends, from tables that
+        `tools/make_unicode_tables.py` writes; beside the profiles the measurements log, keyed by
+        a design's unit system and entries), the settings file's bookkeeping, the start-up and
+        shut-down sequence with the full-window-drag setting (it is handed the main menu as a
+        function, so it includes no window)")
 vx_room(calc FLOOR 0 FOLDER src/calc
   PUBLIC base
   PRIVATE boost
@@ -171,15 +178,18 @@ vx_room(calc FLOOR 0 FOLDER src/calc
         full and partial recalculation; beside them the coil check (with the apparent inductance
         at `F`), the coil wound for a given inductance on the design's former (`CoilWinding.h`),
         the loaded Q, the current and voltages at a transmit power and the short dipole's
-        radiation resistance (`Power.h`), the factor calibration (from typed turns or from a
-        log's points, with resonance against turns), what a build sheet cuts and winds, and the
-        band plans of the three regions with a design worked out on each band; no Qt")
+        radiation resistance (`Power.h`), the factor calibration (from typed turns or from a log's
+        points, with resonance against turns), what a build sheet cuts and winds, and the band
+        plans of the three regions with a design worked out on each band; no Qt")
 vx_room(platform/files FLOOR 0 FOLDER src/platform/files
   PUBLIC base
   HEADERS std posix linux
-  OWNS "atomic replace of a file (whole, or written piece by piece), files made new that follow
-        no link, a folder shared by runs at once (a private folder each, locks), the fault seam
-        under every write, Windows profile-file rules")
+  OWNS "atomic replace of a file (whole, or written piece by piece), output named by the user (a
+        pipe or a device written straight through, a file replaced), files made new that follow no
+        link, a folder shared by runs at once (a private folder each, every file reached through
+        the folders' open descriptors, locks; a kept copy in a folder of its own for a program
+        that reads it later, such as the mail's document), the fault seam under every write,
+        Windows profile-file rules")
 vx_room(platform/page FLOOR 0 FOLDER src/platform/page
   PUBLIC base qt-core qt-gui
   PRIVATE qt-svg
@@ -187,8 +197,8 @@ vx_room(platform/page FLOOR 0 FOLDER src/platform/page
   OWNS "a generic page (a list of drawing items in thousandths of an inch: text, line, box,
         captioned frame, picture, filled shape, drawing made of shapes) with its renderers:
         `QPainter` for screen, printer, PDF (at the page's own size), PNG and SVG (the SVG
-        generator), and a WMF writer; the text metrics they share; the A4 and Letter sizes and
-        which the locale uses")
+        generator), each also as bytes for the caller to write, and a WMF writer; the text metrics
+        they share; the A4 and Letter sizes and which the locale uses")
 vx_room(platform/mail FLOOR 0 FOLDER src/platform/mail
   PUBLIC base
   PRIVATE gmime
@@ -205,9 +215,12 @@ vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
   PUBLIC platform/page qt-core qt-gui qt-widgets qt-print-support
   HEADERS std
   OWNS "the one widget room of floor 0: the page previewer (every tool button reachable by Tab,
-        the usual keys; pages of a true size printed on paper of their size, never scaled); what a screen reader needs beyond what Qt's widgets tell it (a button's
-        keys as its key binding, a drawn picture as an image, a link, a grid of labels and fields
-        as a table, fields that Tab passes over reached with the arrow keys)")
+        the usual keys; pages of a true size printed on paper of their size, never scaled); what a
+        screen reader needs beyond what Qt's widgets tell it (a button's keys as its key binding,
+        a drawn picture as an image, a link, a grid of labels and fields as a table, fields that
+        Tab passes over reached with the arrow keys, every line edit read whole and told before
+        its caret moves, a tab page as a page, a notification announced without moving the focus);
+        tables of results that Tab enters once, with the focused cell framed")
 vx_room(base FLOOR ground FOLDER src/base
   HEADERS std posix linux
   OWNS "what every room shares: the error value (`Status` with its kind, `Result<T>`), trimming,

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// vx-screenshots OUTDIR
+// vx-screenshots OUTDIR [SUFFIX]
 // Renders every window of the program on the offscreen platform into OUTDIR/*.png, each
-// under a plain title bar that shows the window's title and icon.
+// under a plain title bar that shows the window's title and icon. With a suffix, only the
+// windows that are larger than a small screen (the design window, the band sweep), as they open
+// on the screen the platform has, into OUTDIR/NAME-SUFFIX.png.
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -56,7 +60,12 @@ int g_failures = 0;
 QImage withTitleBar(QWidget& window) {
     const QPixmap body = window.grab();
     const int bar = 26;
-    QImage image(body.width() + 2, body.height() + bar + 1, QImage::Format_RGB32);
+    // In the window's own units; at a scaling of more than 1 the picture has more pixels.
+    const qreal ratio = body.devicePixelRatio();
+    const QSize logical = (QSizeF(body.size()) / ratio).toSize();
+    QImage image((QSizeF(logical.width() + 2, logical.height() + bar + 1) * ratio).toSize(),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(0x3a, 0x3f, 0x46));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -70,8 +79,8 @@ QImage withTitleBar(QWidget& window) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(textLeft, 0, image.width() - textLeft - 8, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                     window.windowTitle());
+    painter.drawText(QRect(textLeft, 0, logical.width() + 2 - textLeft - 8, bar),
+                     Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
     painter.drawPixmap(1, bar, body);
     return image;
 }
@@ -233,6 +242,9 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
     vx::windows::DesignWindow window(nullptr, units);
     window.show();
     settle();
+    // The temporary folder's name changes with every run; the picture shows a user's folder.
+    if (auto* line = window.findChild<QLabel*>(QStringLiteral("folderLine")))
+        line->setText(QStringLiteral("Files go to: /home/anna/Documents/VX"));
     window.tabs()->setCurrentIndex(std::min(static_cast<int>(tab), static_cast<int>(Tab::Check)));
     auto* check = qobject_cast<vx::windows::CheckTab*>(window.tabs()->currentWidget());
     if (tab == Tab::Check) {
@@ -257,6 +269,13 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
 void shootReport(const QString& name, const QString& folder) {
     const QString file = QDir(folder).filePath(QStringLiteral("example.ini"));
     vx::shell::programState().reportMode = vx::shell::ReportMode::Print;
+    // The report prints today's date; the picture shows one date, so that it comes out the same
+    // every day.
+    vx::windows::reportHooks().today = [] {
+        return QLocale(QLocale::English, QLocale::UnitedStates)
+            .toString(QDate(2026, 12, 22), QLocale::ShortFormat)
+            .toStdString();
+    };
     vx::windows::DialogScript dialogs;
     bool shown = false;
     vx::platform::PreviewWatcher watcher([&](vx::platform::PagePreview& preview) {
@@ -280,8 +299,9 @@ void shootReport(const QString& name, const QString& folder) {
     }
 }
 
-// The band sweep of the first worked example, its total length and tuning coil turns plotted.
-void shootBandSweep(const QString& name) {
+// The band sweep of the first worked example, its total length and tuning coil turns plotted,
+// or as many values as it plots.
+void shootBandSweep(const QString& name, bool most = false) {
     vx::Record design;
     for (const auto& [field, text] :
          {std::pair{vx::Field::CD, "2"}, std::pair{vx::Field::LD, "6"}, std::pair{vx::Field::WD, "0.04"},
@@ -289,14 +309,18 @@ void shootBandSweep(const QString& name) {
         design.set(field, *vx::Decimal::fromText(text));
     vx::windows::BandSweepWindow window(nullptr, design, vx::UnitSystem::Imperial, true);
     window.setPlotted(vx::Field::NT, true);
+    if (most) {
+        window.setPlotted(vx::Field::Q, true);
+        window.setPlotted(vx::Field::AE, true);
+    }
     shoot(name, window);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTDIR [SUFFIX]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -330,6 +354,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (argc == 3) {
+        // The windows as a smaller screen (or a larger scaling) has them: within it, scrolling.
+        const QString suffix = QLatin1Char('-') + QString::fromLocal8Bit(argv[2]);
+        shootDesign(QStringLiteral("design-imperial") + suffix, vx::UnitSystem::Imperial, work.path(),
+                    Tab::Specifications);
+        shootDesign(QStringLiteral("design-model-imperial") + suffix, vx::UnitSystem::Imperial, work.path(),
+                    Tab::Model);
+        shootBandSweep(QStringLiteral("band-sweep") + suffix, true);
+        return g_failures == 0 ? 0 : 1;
     }
     {
         vx::windows::MainMenu menu;

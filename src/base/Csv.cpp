@@ -29,7 +29,7 @@ bool Reader::fill() {
 }
 
 void Reader::endField() {
-    fieldEnds_.push_back(text_.size());
+    if (!tooLong_) fieldEnds_.push_back(text_.size());
 }
 
 bool Reader::next(Record& record) {
@@ -58,13 +58,11 @@ bool Reader::next(Record& record) {
         if (record.problem.empty()) record.problem = reason;
     };
     const auto store = [this](char c) {
-        if (tooLong_) return;
-        if (text_.size() >= kMaxRecordBytes) {
-            tooLong_ = true;
-            return;
-        }
-        text_.push_back(c);
+        if (!tooLong_) text_.push_back(c);
     };
+    // Every byte of the record counts towards its limit, separators and quotes too: a record of
+    // nothing but commas is as long as its commas.
+    std::size_t recordBytes = 0;
     const auto finish = [&] {
         if (!any) {
             record.blank = true;
@@ -94,6 +92,12 @@ bool Reader::next(Record& record) {
         if (afterCarriageReturn_) {
             afterCarriageReturn_ = false;
             if (c == '\n') continue;
+        }
+        const bool recordEnd = state != State::Quoted && (c == '\n' || c == '\r');
+        if (!recordEnd && ++recordBytes > kMaxRecordBytes && !tooLong_) {
+            tooLong_ = true;
+            fieldEnds_.clear();
+            text_.clear();
         }
         switch (state) {
             case State::Quoted:

@@ -39,7 +39,8 @@ public:
     explicit Reader(Source source);
 
     // The next record; false at the end of the input or when reading failed (then status()).
-    // A record beyond kMaxRecordBytes is read to its end but keeps no fields.
+    // A record beyond kMaxRecordBytes (every byte of it counted, separators and quotes too) is
+    // read to its end but keeps no fields: memory stays the same for any record.
     bool next(Record& record);
     const Status& status() const { return status_; }
 

@@ -93,6 +93,19 @@ Record entriesOf(const Record& design) {
     return entries;
 }
 
+Record entriesIn(const Record& entries, UnitSystem from, UnitSystem to) {
+    if (from == to) return entries;
+    const Decimal millimetresPerInch = *Decimal::fromText("25.4");
+    Record out = entries;
+    for (const FieldDef& def : fieldTable()) {
+        if (def.role != Role::In || def.quantity != Quantity::Length) continue;
+        const Decimal& value = entries[def.field];
+        out.set(def.field,
+                to == UnitSystem::Metric ? value * millimetresPerInch : value / millimetresPerInch);
+    }
+    return out;
+}
+
 Record designAt(const Record& entries, const Decimal& frequency, UnitSystem units) {
     Record design = entries;
     design.set(Field::F, frequency);

@@ -46,6 +46,10 @@ struct SweepRow {
 // from, so that nothing computed before (the coil length behind RAT) carries into its rows.
 Record entriesOf(const Record& design);
 
+// The same entries in the other unit system: every length multiplied or divided by 25.4 and
+// rounded to its field's places, everything else as it was (the same antenna, in other units).
+Record entriesIn(const Record& entries, UnitSystem from, UnitSystem to);
+
 // The design at one frequency: the entries with F set to it and one full recalculation, as a
 // design window shows them after typing the entries and pressing the recalculate button.
 Record designAt(const Record& entries, const Decimal& frequency, UnitSystem units);

@@ -252,18 +252,21 @@ Result<std::vector<Field>> readHeader(csv::Reader& input) {
     return columns;
 }
 
-// Copies the next rows of the input into the chunk; false once the input has ended.
-bool fill(csv::Reader& input, Chunk& chunk, std::uint64_t& rowNumber) {
+// Copies the next rows of the input into the chunk; false once the input has ended. Only rows
+// of as many fields as the header has keep their cells (any other is refused by its count), so
+// a chunk holds at most that many cells a row.
+bool fill(csv::Reader& input, Chunk& chunk, std::uint64_t& rowNumber, std::size_t columns) {
     csv::Record record;
     while (chunk.rows.size() < kChunkRows && chunk.text.size() < kChunkBytes) {
         if (!input.next(record)) return false;
         Row row{++rowNumber, static_cast<std::uint32_t>(chunk.cellEnds.size()),
                 static_cast<std::uint32_t>(record.fields.size()), record.problem, record.blank};
+        chunk.rows.push_back(row);
+        if (record.fields.size() != columns) continue;
         for (std::string_view field : record.fields) {
             chunk.text += field;
             chunk.cellEnds.push_back(static_cast<std::uint32_t>(chunk.text.size()));
         }
-        chunk.rows.push_back(row);
     }
     return true;
 }
@@ -387,7 +390,7 @@ BatchOutcome runBatch(csv::Reader& input, const BatchSink& output, const BatchSi
         Chunk chunk;
         for (bool more = true; more;) {
             chunk.clear();
-            more = fill(input, chunk, rowNumber);
+            more = fill(input, chunk, rowNumber, columns->size());
             designer.run(chunk, options.stopOnError);
             if (!emit(chunk)) return outcome;
         }
@@ -420,7 +423,7 @@ BatchOutcome runBatch(csv::Reader& input, const BatchSink& output, const BatchSi
             spare.pop_back();
             chunk->clear();
         }
-        more = fill(input, *chunk, rowNumber);
+        more = fill(input, *chunk, rowNumber, columns->size());
         workers.add(*chunk);
         inFlight.push_back(std::move(chunk));
         while (inFlight.size() >= inFlightLimit || (!more && !inFlight.empty())) writeOldest();

@@ -12,9 +12,11 @@
 #include <ostream>
 #include <string>
 
+#include "base/FdOutput.h"
 #include "cli/Batch.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "platform/files/AtomicFile.h"
 
 namespace vx::cli {
@@ -41,59 +43,43 @@ csv::Reader::Source fileSource(int fd, std::string name) {
     };
 }
 
-// Where the lines go: standard output, a device or pipe named by --out, or a file that is
-// replaced only once the batch has run to its end.
+// Where the lines go: standard output, or what --out names (see platform::OutputFile): a
+// device or pipe written straight through, or a file replaced only once the batch has run to
+// its end.
 class Output {
 public:
     static Result<std::unique_ptr<Output>> open(const std::string& path, std::ostream& standard) {
         auto output = std::unique_ptr<Output>(new Output(standard));
-        if (path.empty()) return output;
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-            output->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-            if (output->fd_ < 0)
-                return Status::systemFailure(errno, "cannot write " + path + ": " + std::strerror(errno));
-            output->name_ = path;
-            return output;
-        }
-        Result<platform::AtomicWriter> file = platform::AtomicWriter::open(path);
+        if (path.empty() || path == kStandardOutput) return output;
+        Result<platform::OutputFile> file = platform::OutputFile::open(path);
         if (!file) return file.status();
         output->file_.emplace(std::move(file).value());
         return output;
     }
-    ~Output() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
 
     Status write(std::string_view bytes) {
         if (file_) return file_->write(bytes);
-        if (fd_ >= 0) {
-            if (const int error = platform::writeAll(fd_, bytes); error != 0)
-                return Status::systemFailure(error, "cannot write " + name_ + ": " + std::strerror(error));
-            return Status::ok();
-        }
         standard_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!standard_) return Status::failure(StatusKind::Io, "cannot write to the standard output");
+        if (!standard_) return standardFailure();
         return Status::ok();
     }
     Status finish() {
         if (file_) return file_->commit();
-        if (fd_ < 0) {
-            standard_.flush();
-            if (!standard_) return Status::failure(StatusKind::Io, "cannot write to the standard output");
-        }
+        standard_.flush();
+        if (!standard_) return standardFailure();
         return Status::ok();
     }
 
 private:
     explicit Output(std::ostream& standard) : standard_(standard) {}
+    Status standardFailure() const {
+        const std::string reason = FdOutput::reasonOf(standard_);
+        return Status::failure(StatusKind::Io,
+                               "cannot write to the standard output" + (reason.empty() ? "" : ": " + reason));
+    }
 
     std::ostream& standard_;
-    std::optional<platform::AtomicWriter> file_;
-    int fd_ = -1;
-    std::string name_;
+    std::optional<platform::OutputFile> file_;
 };
 
 int runBatchCommand(const BatchCommandOptions& options, std::ostream& out, std::ostream& err) {
@@ -185,8 +171,8 @@ Run defineBatch(CommandLine& line) {
                "work on N threads, 1 to " + std::to_string(kMaxJobs) +
                    " (default 1); the output keeps the input's order");
     line.value("--out", options->out, "OUT.csv", "a file",
-               "write the lines into OUT.csv (default: standard output); the file is replaced once\n"
-               "the batch has run to its end");
+               "write the lines into OUT.csv (default, or -: standard output); a file is replaced\n"
+               "once the batch has run to its end, a pipe or a device written straight through");
     line.flag("--stop-on-error", options->stopOnError, "stop at the first bad line");
     line.words("IN.csv", options->input, "the designs to read; - or none: standard input");
     return [options](std::ostream& out, std::ostream& err) { return runBatchCommand(*options, out, err); };

@@ -12,6 +12,7 @@
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/DesignLines.h"
 #include "cli/GuiApplication.h"
 #include "cli/Interrupt.h"
@@ -90,11 +91,13 @@ int runBuildSheet(const BuildSheetOptions& options, std::ostream& out, std::ostr
     const report::BuildSheet sheet = report::buildSheet(input);
     for (const std::string& problem : sheet.untemplated)
         err << "vxcalc buildsheet: note: no template. " << problem << '\n';
-    if (const Status written = platform::writePdf(sheet.pages, options.pdf); !written) {
+    const Result<std::string> document = platform::pdfDocument(sheet.pages, options.pdf);
+    if (const Status written = document ? writeCommandOutput(options.pdf, *document, out) : document.status();
+        !written) {
         err << "vxcalc buildsheet: " << written.reason() << '\n';
         return kExitFailure;
     }
-    out << fs::absolute(options.pdf).lexically_normal().string() << '\n';
+    out << writtenLine(options.pdf);
     return kExitOk;
 }
 

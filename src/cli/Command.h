@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vx {
+class FdOutput;
+}
+
 namespace vx::cli {
 
 // Exit statuses shared by every command.
@@ -48,6 +52,12 @@ int runVxcalc(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int runCommand(const Command& command, Define define, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err);
 
+// The end of vxcalc (and of its companion), after the work on its arguments ended with `status`:
+// standard output written out and closed. When a write to it failed, a work that ended well
+// ends with 1, the reason told on `err` ("vxcalc NAME: cannot write to the standard output:
+// REASON"); a work that failed has told its own reason.
+int finishStandardOutput(FdOutput& out, const std::vector<std::string>& args, int status, std::ostream& err);
+
 // The companion program with vxcalc's arguments: runs the commands it holds.
 int runCompanion(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -70,5 +80,6 @@ Run defineSweep(CommandLine& line);
 Run defineBatch(CommandLine& line);
 Run defineModel(CommandLine& line);
 Run defineLog(CommandLine& line);
+Run defineKeys(CommandLine& line);
 
 }  // namespace vx::cli

@@ -11,8 +11,208 @@ namespace {
 
 // Help lists put their text in one column, as far right as the longest name needs, up to here.
 constexpr std::size_t kMaxColumn = 18;
+// Every line of a help fits a terminal of this width.
+constexpr std::size_t kHelpWidth = 80;
+
+// Columns on the screen: a UTF-8 character counts once, whatever its bytes.
+std::size_t columnsOf(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(" \n", start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop > start) words.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return words;
+}
+
+// The words in lines of at most kHelpWidth columns, the first line after `first`, the others
+// after `rest`; a word longer than a line stands on a line of its own.
+void fill(std::string& out, const std::string& first, const std::string& rest,
+          const std::vector<std::string_view>& words) {
+    std::string line = first;
+    std::size_t used = columnsOf(first);
+    bool empty = true;
+    for (const std::string_view word : words) {
+        if (!empty && used + 1 + columnsOf(word) > kHelpWidth) {
+            out += line + '\n';
+            line = rest;
+            used = columnsOf(rest);
+            empty = true;
+        }
+        if (!empty) {
+            line += ' ';
+            ++used;
+        }
+        line += word;
+        used += columnsOf(word);
+        empty = false;
+    }
+    out += line + '\n';
+}
+
+// The groups of a command line's synopsis: the words outside brackets and parentheses, each
+// bracketed or parenthesised part whole.
+std::vector<std::string> groupsOf(std::string_view text) {
+    std::vector<std::string> groups;
+    std::string group;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == ' ' && depth == 0) {
+            if (!group.empty()) groups.push_back(std::move(group));
+            group.clear();
+            continue;
+        }
+        depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        group += c;
+    }
+    if (!group.empty()) groups.push_back(std::move(group));
+    return groups;
+}
+
+std::string joinedGroups(const std::vector<std::string>& groups) {
+    std::string out;
+    for (const std::string& group : groups) out += (out.empty() ? "" : " ") + group;
+    return out;
+}
 
 }  // namespace
+
+std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis) {
+    std::vector<std::vector<std::string>> alternatives(1);
+    for (std::string& group : groupsOf(synopsis)) {
+        if (group == "|") {
+            alternatives.emplace_back();
+        } else {
+            alternatives.back().push_back(std::move(group));
+        }
+    }
+    // An alternative without the command's name goes on from the first one's stem: the name and
+    // the options before its first word.
+    std::vector<std::string> stem;
+    for (const std::string& group : alternatives.front()) {
+        if (group != name && !group.starts_with("[-")) break;
+        stem.push_back(group);
+    }
+    std::vector<std::string> forms;
+    for (std::vector<std::string>& alternative : alternatives) {
+        if (alternative.empty()) continue;
+        if (alternative.front() != name) alternative.insert(alternative.begin(), stem.begin(), stem.end());
+        forms.push_back(joinedGroups(alternative));
+    }
+    return forms;
+}
+
+std::string usageLines(std::string_view name, std::string_view synopsis, bool shortened) {
+    static constexpr std::string_view kFirst = "Usage: vxcalc ", kMore = "  or:  vxcalc ";
+    std::string out;
+    const auto add = [&](std::string_view prefix, const std::string& form) {
+        if (columnsOf(prefix) + columnsOf(form) <= kHelpWidth) {
+            out += std::string(prefix) + form + '\n';
+            return;
+        }
+        const std::vector<std::string> groups = groupsOf(form);
+        std::string line(prefix);
+        if (shortened) {
+            // On one line, for help2man: the optional groups that do not fit become [OPTION]...
+            static constexpr std::string_view kMoreOptions = " [OPTION]...";
+            // The groups that are not optional stay; an optional one stays while it leaves room
+            // for them and for [OPTION]...
+            std::size_t required = 0;
+            for (const std::string& group : groups)
+                if (!group.starts_with('[')) required += 1 + columnsOf(group);
+            bool dropped = false;
+            for (const std::string& group : groups) {
+                const bool optional = group.starts_with('[');
+                if (!optional) required -= 1 + columnsOf(group);
+                if (optional &&
+                    (dropped ||
+                     columnsOf(line) + 1 + columnsOf(group) + required + kMoreOptions.size() > kHelpWidth)) {
+                    dropped = true;
+                    continue;
+                }
+                line += (line.size() == prefix.size() ? "" : " ") + group;
+            }
+            out += line + (dropped ? std::string(kMoreOptions) : std::string()) + '\n';
+            return;
+        }
+        // Wrapped between groups, the lines after the first under the command's first argument.
+        const std::string indent(prefix.size() + name.size() + 1, ' ');
+        for (const std::string& group : groups) {
+            const bool first = line.size() == prefix.size();
+            if (!first && columnsOf(line) + 1 + columnsOf(group) > kHelpWidth) {
+                out += line + '\n';
+                line = indent + group;
+                continue;
+            }
+            line += (first ? "" : " ") + group;
+        }
+        out += line + '\n';
+    };
+    const std::string_view prefix = shortened ? kMore : kFirst;
+    if (columnsOf(prefix) + columnsOf(synopsis) <= kHelpWidth) {
+        add(prefix, std::string(synopsis));
+        return out;
+    }
+    const std::vector<std::string> forms = usageForms(name, synopsis);
+    for (std::size_t i = 0; i < forms.size(); ++i) add(i == 0 ? prefix : kMore, forms[i]);
+    return out;
+}
+
+std::string fitted(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::string out;
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::string_view line = lines[i];
+        if (line.empty()) {
+            out += '\n';
+            ++i;
+            continue;
+        }
+        const std::size_t leading = line.find_first_not_of(' ');
+        if (leading == 0) {
+            // A paragraph: the lines at the margin up to a blank or indented one, filled again.
+            std::vector<std::string_view> words;
+            for (; i < lines.size() && !lines[i].empty() && lines[i].front() != ' '; ++i) {
+                const auto more = wordsOf(lines[i]);
+                words.insert(words.end(), more.begin(), more.end());
+            }
+            fill(out, "", "", words);
+            continue;
+        }
+        // An indented row: its left part stays, its text (and the lines indented under it) is
+        // filled in its column.
+        std::size_t column = leading;
+        const std::size_t tokenEnd = line.find(' ', leading);
+        if (tokenEnd != std::string_view::npos) {
+            const std::size_t textStart = line.find_first_not_of(' ', tokenEnd);
+            if (textStart != std::string_view::npos && textStart - tokenEnd >= 2) column = textStart;
+        }
+        std::vector<std::string_view> words = wordsOf(line.substr(column));
+        for (++i; column > leading && i < lines.size() && lines[i].size() > column &&
+                  lines[i].find_first_not_of(' ') == column;
+             ++i) {
+            const auto more = wordsOf(lines[i]);
+            words.insert(words.end(), more.begin(), more.end());
+        }
+        fill(out, std::string(line.substr(0, column)), std::string(column, ' '), words);
+    }
+    return out;
+}
 
 CommandLine::CommandLine(const Command& command)
     : command_(command), app_(std::make_unique<CLI::App>("", "vxcalc " + std::string(command.name))) {
@@ -131,8 +331,23 @@ Status CommandLine::takeWords(std::vector<std::string> words) {
     return Status::ok();
 }
 
+CommandLine::Declared CommandLine::declared() const {
+    Declared out;
+    out.flags = flags_;
+    for (const auto& [left, help] : optionRows_) {
+        const std::size_t space = left.find(' ');
+        if (space != std::string::npos)
+            out.values.emplace_back(left.substr(0, space), left.substr(space + 1));
+    }
+    if (hasWords_) out.wordsLabel = words_.label;
+    out.wordChoices = wordChoices_;
+    return out;
+}
+
 std::string CommandLine::usage() const {
-    return "Usage: vxcalc " + std::string(command_.synopsis);
+    std::string lines = usageLines(command_.name, command_.synopsis, false);
+    lines.pop_back();  // the caller ends the line
+    return lines;
 }
 
 std::string CommandLine::help() const {
@@ -144,14 +359,14 @@ std::string CommandLine::help() const {
     width = std::min(width, kMaxColumn);
 
     std::string text = usage() + "\n";
-    if (!description_.empty()) text += description_ + "\n";
+    if (!description_.empty()) text += fitted(description_);
     if (hasWords_) {
         text += "\nArguments:\n";
         helpRow(text, words_.label, words_.help, width);
     }
     text += "\nOptions:\n";
     for (const auto& [left, line] : options) helpRow(text, left, line, width);
-    if (!footer_.empty()) text += "\n" + footer_ + "\n";
+    if (!footer_.empty()) text += "\n" + fitted(footer_);
     return text;
 }
 
@@ -166,17 +381,12 @@ std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {
 
 void helpRow(std::string& help, std::string_view left, std::string_view text, std::size_t width) {
     std::string line = "  " + std::string(left);
-    if (line.size() + 2 > width) {
+    if (columnsOf(line) + 2 > width) {
         help += line + "\n";
         line.clear();
     }
-    line.resize(width, ' ');
-    help += line;
-    for (char c : text) {
-        help += c;
-        if (c == '\n') help.append(width, ' ');
-    }
-    help += '\n';
+    line.append(width - columnsOf(line), ' ');
+    fill(help, line, std::string(width, ' '), wordsOf(text));
 }
 
 }  // namespace vx::cli

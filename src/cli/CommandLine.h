@@ -47,9 +47,22 @@ public:
     // fails with a message naming the argument at fault.
     Status read(const std::vector<std::string>& args);
 
+    // The first words the command takes, when they are a few names (users: list, add, ...).
+    void wordChoices(std::vector<std::string> choices) { wordChoices_ = std::move(choices); }
+
     std::string help() const;
-    std::string usage() const;  // "Usage: vxcalc SYNOPSIS"
+    // "Usage: vxcalc SYNOPSIS", in lines of 80 columns (usageLines), without the last line end.
+    std::string usage() const;
     const Command& command() const { return command_; }
+
+    // What the command takes, as it declared it (for the shell's completion).
+    struct Declared {
+        std::vector<std::string> flags;
+        std::vector<std::pair<std::string, std::string>> values;  // name, label ("--dir", "DIR")
+        std::string wordsLabel;                                   // empty: no words
+        std::vector<std::string> wordChoices;
+    };
+    Declared declared() const;
 
 private:
     struct ValueOption {
@@ -77,13 +90,31 @@ private:
     bool hasWords_ = false;
     std::string description_;
     std::string footer_;
+    std::vector<std::string> wordChoices_;
 };
 
 // A whole number from `lowest` to `highest` written as plain digits; nullopt for anything else.
 std::optional<int> wholeNumber(std::string_view text, int lowest, int highest);
 
-// One line of a help list: `left` in a column of `width`, then `text`; the lines of `text`
-// after its first are indented to the column.
+// One row of a help list: `left` in a column of `width`, then `text` filled to 80 columns, the
+// lines after its first indented to the column.
 void helpRow(std::string& help, std::string_view left, std::string_view text, std::size_t width);
+
+// A synopsis's forms: its alternatives at the top level (" | " outside brackets), each a whole
+// command line; one that does not start with the command's name goes on from the first one's
+// stem (the name and the options before its first word): "log [--dir DIR] list".
+std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis);
+
+// The usage lines of a synopsis in at most 80 columns: "Usage: vxcalc SYNOPSIS" when it fits,
+// else a line for each form ("Usage: vxcalc FORM", then "  or:  vxcalc FORM"), a long one wrapped
+// between its groups under its first argument. `shortened` makes "  or:" lines only, one per
+// form, for the overview that help2man reads: there the optional groups that do not fit
+// become "[OPTION]...".
+std::string usageLines(std::string_view name, std::string_view synopsis, bool shortened);
+
+// Help text in lines of at most 80 columns: each paragraph (lines at the margin up to a blank
+// or an indented line) filled again, each indented row ("  NAME=  what it is", with the lines
+// indented under its text) filled in its own column.
+std::string fitted(std::string_view text);
 
 }  // namespace vx::cli

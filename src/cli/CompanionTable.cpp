@@ -12,11 +12,14 @@ namespace vx::cli {
 Run defineReport(CommandLine& line);
 Run defineDraw(CommandLine& line);
 Run defineBuildSheet(CommandLine& line);
+Run defineCompletion(CommandLine& line);
 
 Define companionDefinition(std::string_view name) {
     if (name == "report") return defineReport;
     if (name == "draw") return defineDraw;
     if (name == "buildsheet") return defineBuildSheet;
+    // The completion needs the declarations of every command, these among them.
+    if (name == "completion") return defineCompletion;
     return nullptr;
 }
 

@@ -3,7 +3,9 @@
 
 #include <ostream>
 
+#include "calc/Picture.h"
 #include "files/FileText.h"
+#include "form/Entry.h"
 
 namespace vx::cli {
 
@@ -21,14 +23,26 @@ bool storeEntries(std::string_view command, const std::vector<std::string>& entr
             err << "vxcalc " << command << ": '" << arg << "': unknown key '" << key << "'\n";
             return false;
         }
-        const auto value = Decimal::fromText(std::string_view(arg).substr(equals + 1));
-        if (!value) {
-            err << "vxcalc " << command << ": '" << arg
-                << "': the value is not a decimal number (digits, an optional '-' and '.', "
-                   "at most 32 places)\n";
+        // The window's rule for the field: its picture and the digits its shape holds.
+        const NumericPicture picture = form::pictureOf(*field);
+        const int wholeDigits = form::wholeDigitsOf(*field);
+        const std::string_view text = std::string_view(arg).substr(equals + 1);
+        const EntryReading reading = picture.readEntry(text, wholeDigits);
+        if (reading.problem != EntryProblem::None || !reading.value || text.empty()) {
+            const FieldDef& def = fieldDef(*field);
+            // The window's tip: why, then what the field takes, on a line of its own.
+            std::string tip = form::entryText(picture, wholeDigits, reading.problem);
+            const std::size_t lineEnd = tip.find('\n');
+            std::string why = lineEnd == std::string::npos ? std::string() : tip.substr(0, lineEnd);
+            std::string takes = lineEnd == std::string::npos ? tip : tip.substr(lineEnd + 1);
+            if (text.empty()) why = "There is no number.";
+            if (why.empty()) why = "Not a number.";
+            takes[0] = 't';
+            err << "vxcalc " << command << ": '" << arg << "': " << why << ' ' << def.key << " ("
+                << def.meaning << ") " << takes << '\n';
             return false;
         }
-        record.set(*field, *value);
+        record.set(*field, *reading.value);
     }
     return true;
 }

@@ -12,8 +12,11 @@
 
 namespace vx::cli {
 
-// Stores each KEY=VALUE entry (any field key, in any letter case; an exact decimal value);
-// false, with the entry at fault told on `err`, at the first that is not one.
+// Stores each KEY=VALUE entry (any field key, in any letter case), the value read by the field's
+// own rule as the design window reads what is typed into it (form/Entry.h: its picture's sign,
+// places and width, the whole digits the field holds, a comma as the decimal point unless the
+// number also has a '.'); false, with the entry at fault, why, and what the field takes told
+// on `err`, at the first that is not one.
 bool storeEntries(std::string_view command, const std::vector<std::string>& entries, Record& record,
                   std::ostream& err);
 

@@ -2,7 +2,6 @@
 // vxcalc draw: the design's antenna to scale with every dimension labelled, as the Check tab
 // shows it, written as SVG or PNG.
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/DesignLines.h"
 #include "cli/GuiApplication.h"
 #include "platform/page/PictureExport.h"
@@ -20,8 +20,6 @@
 namespace vx::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The picture: 4.5 by 7 inches, its PNG at 150 dots per inch, and the closest turns it draws
 // three of those dots apart.
@@ -58,20 +56,25 @@ int runDraw(const DrawOptions& options, std::ostream& out, std::ostream& err) {
     std::string description;
     for (const std::string& line : drawing.description) description += line + ".\n";
 
+    if (options.svg == kStandardOutput && options.png == kStandardOutput) {
+        err << "vxcalc draw: --svg - and --png -: only one of them can go to the standard output\n";
+        return kExitUsage;
+    }
     const struct {
-        const std::string& path;
+        const std::string& target;
         bool svg;
     } outputs[] = {{options.svg, true}, {options.png, false}};
     for (const auto& output : outputs) {
-        if (output.path.empty()) continue;
-        const fs::path path = output.path;
-        const Status written = output.svg ? platform::writeSvg(page, path, "VX antenna", description)
-                                          : platform::writePng(page, path, kPngDotsPerInch);
+        if (output.target.empty()) continue;
+        const Result<std::string> picture =
+            output.svg ? platform::svgPicture(page, "VX antenna", description, output.target)
+                       : platform::pngPicture(page, kPngDotsPerInch, output.target);
+        const Status written = picture ? writeCommandOutput(output.target, *picture, out) : picture.status();
         if (!written) {
             err << "vxcalc draw: " << written.reason() << "\n";
             return kExitFailure;
         }
-        out << fs::absolute(path).lexically_normal().string() << "\n";
+        out << writtenLine(output.target);
     }
     return kExitOk;
 }
@@ -85,7 +88,8 @@ Run defineDraw(CommandLine& line) {
         "as the design window's Check tab shows it: both cylinders with their length and diameter,\n"
         "the spacing, the tuning coil with its turns at its pitch (a hatched band where they are\n"
         "too close to draw), the phasing and source coils below, and the overall length, every\n"
-        "dimension in inches, or in millimetres with --metric. Prints the paths written.",
+        "dimension in inches, or in millimetres with --metric. Prints the paths written. OUT may\n"
+        "be - (standard output), a pipe or a device, which are written straight through.",
         "Example: vxcalc draw F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5 --svg vx.svg");
     line.flag("--metric", options->metric, "compute in millimetres (default: inches)");
     line.value("--svg", options->svg, "OUT", "a path", "write the drawing as the SVG file OUT");

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 // save and working-copy: a design computed from KEY=VALUE entries, written into a folder.
 struct DesignOptions {
     bool metric = false;
+    bool noDesigner = false;  // save only
+    bool replace = false;     // save: write over a file that holds another design
     std::string dir = ".";
     std::vector<std::string> entries;
 };
@@ -75,15 +77,33 @@ int runSave(const DesignOptions& options, std::ostream& out, std::ostream& err) 
     const fs::path file =
         folder / files::designFileName(record[Field::F], record[Field::CD], record[Field::LD], units);
 
+    const int unitKey = options.metric ? 1 : 0;
+    if (!options.replace) {
+        if (const auto other = files::otherDesignAt(file, record, unitKey)) {
+            err << "vxcalc save: \"" << file.string() << "\" holds another design ("
+                << files::designInWords(other->record, other->unitKey)
+                << "), so it was not replaced. Give --replace to replace it, or --dir to save in another "
+                   "folder.\n";
+            return kExitFailure;
+        }
+    }
+    // The designer first: as in the window, a design is not saved without its designer unless
+    // that is asked for, and nothing is written when the user file cannot be read.
+    std::string designer;
+    if (!options.noDesigner) {
+        std::string problem;
+        designer = firstDesigner(folder, problem);
+        if (!problem.empty()) {
+            err << "vxcalc save: the design was not saved: its designer could not be read. " << problem
+                << "\nvxcalc save: --no-designer saves it without one.\n";
+            return kExitFailure;
+        }
+    }
     files::removeWorkingCopy(folder);
-    if (Status saved = files::saveDesign(file, record, options.metric ? 1 : 0); !saved) {
+    if (Status saved = files::saveDesign(file, record, unitKey); !saved) {
         err << "vxcalc save: the design was not saved. " << saved.reason() << '\n';
         return kExitFailure;
     }
-    std::string problem;
-    const std::string designer = firstDesigner(folder, problem);
-    if (!problem.empty())
-        err << "vxcalc save: warning: no designer for the results line. " << problem << '\n';
     if (Status appended = files::appendResults(folder, record, designer); !appended) {
         err << "vxcalc save: the design was saved as \"" << file.string()
             << "\", but its results line was not written. " << appended.reason() << '\n';
@@ -95,11 +115,6 @@ int runSave(const DesignOptions& options, std::ostream& out, std::ostream& err) 
 
 int runLoad(const LoadOptions& options, std::ostream& out, std::ostream& err) {
     const fs::path file = options.file;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        err << "vxcalc load: \"" << file.string() << "\" is not a design file that can be read\n";
-        return kExitFailure;
-    }
     Record record;
     // The window shows zeros for a file it cannot read; a script is told why.
     const Result<int> unitKey = files::readDesign(file, record);
@@ -142,9 +157,17 @@ Run defineSave(CommandLine& line) {
         "As calc (one full recalculation), then saves as the design window does, in DIR: removes\n"
         "vx.ini, writes the design file under its name (Metric=1 with --metric, else 0), appends\n"
         "the design line to vx.csv (designer: the first profile of DIR's user file) and prints\n"
-        "the file's path.",
+        "the file's path. A file of that name that holds another design (other entries or unit\n"
+        "key) is left as it is and the save fails, unless --replace is given. A user file that\n"
+        "cannot be read (another program holding it locked, a damaged file) saves nothing and\n"
+        "exits with 1, unless --no-designer is given.",
         "Example: vxcalc save --dir designs F=7.15 CD=2.5 LD=6.3 WD=0.04 SP=0.04 CCD=1.5");
     auto options = defineDesignOptions(line, "compute in millimetres and save with Metric=1");
+    line.flag("--no-designer", options->noDesigner,
+              "save without reading the user file: the results line has no designer");
+    line.flag("--replace", options->replace,
+              "replace a design file of that name that holds another design\n"
+              "(without it, such a file is kept and the save fails)");
     return [options](std::ostream& out, std::ostream& err) { return runSave(*options, out, err); };
 }
 

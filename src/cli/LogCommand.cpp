@@ -228,6 +228,7 @@ Run defineLog(CommandLine& line) {
     line.value("--swr", options->swr, "S", "an SWR", "the SWR at resonance");
     line.value("--note", options->note, "TEXT", "a text", "a note of up to 200 characters");
     line.flag("--csv", options->csv, "list as comma-separated lines with a header");
+    line.wordChoices({"add", "list", "remove"});
     line.words("ACTION", options->words, "add FILE.ini, list [FILE.ini] or remove ID");
     return [options](std::ostream& out, std::ostream& err) {
         // An empty --note= is a note given empty, which is no note.

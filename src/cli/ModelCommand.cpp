@@ -15,6 +15,7 @@
 #include "calc/Record.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/DesignLines.h"
 #include "cli/Interrupt.h"
 #include "files/FileText.h"
@@ -77,7 +78,8 @@ int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream
 
     // The deck needs no nec2c: it is written first, for a model run elsewhere.
     if (!options.deck.empty()) {
-        if (Status saved = model::exportDeck(record, units, options.deck); !saved) {
+        const Result<std::string> deck = model::deckOf(record, units);
+        if (Status saved = deck ? writeCommandOutput(options.deck, *deck, out) : deck.status(); !saved) {
             err << "vxcalc model: the deck was not written. " << saved.reason() << '\n';
             return kExitFailure;
         }
@@ -91,7 +93,7 @@ int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream
         return interrupted != 0 ? interrupted : kExitFailure;
     }
     if (!options.sweep.empty()) {
-        if (Status saved = model::writeSweepCsv(result->sweep, options.sweep); !saved) {
+        if (Status saved = writeCommandOutput(options.sweep, model::sweepCsv(result->sweep), out); !saved) {
             err << "vxcalc model: the sweep was not written. " << saved.reason() << '\n';
             return kExitFailure;
         }

@@ -9,6 +9,7 @@
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/GuiApplication.h"
 #include "cli/StreamSendEmailView.h"
 #include "platform/mail/MailHandOff.h"
@@ -54,7 +55,6 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     if (output == Output::None) return kExitUsage;
     const fs::path folder = options.dir;
     const fs::path file = options.file;
-    const fs::path pdf = options.pdf;
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         err << "vxcalc report: " << folder.string() << " is not a folder\n";
@@ -71,19 +71,26 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     std::vector<std::string> designers = std::move(*read);
-    if (designers.empty()) err << "vxcalc report: There are no records available to process.\n";
+    if (designers.empty()) {
+        // The report has a page for each designer profile: say how to add the first one.
+        const std::string dir = options.dir == "." ? "" : "--dir " + options.dir + " ";
+        err << "vxcalc report: there are no designer profiles in " << folder.string()
+            << ", and the report has a page for each\n"
+            << "vxcalc report: add yours with: vxcalc users " << dir << "add \"YOUR NAME AND CALL\"\n";
+    }
     report::DesignReport run(report::prepareReportValues(file, report::todayShortDate()),
                              std::move(designers));
     run.processNext(run.recordCount());
 
     if (output == Output::Pdf) {
         if (run.pages().empty()) return kExitFailure;  // print mode shows nothing without pages
-        const Status written = platform::writePdf(run.pages(), pdf);
+        const Result<std::string> document = platform::pdfDocument(run.pages(), options.pdf);
+        const Status written = document ? writeCommandOutput(options.pdf, *document, out) : document.status();
         if (!written) {
             err << "vxcalc report: " << written.reason() << "\n";
             return kExitFailure;
         }
-        out << fs::absolute(pdf).lexically_normal().string() << "\n";
+        out << writtenLine(options.pdf);
         return kExitOk;
     }
     report::ReportDocumentsSetup setup;
@@ -111,6 +118,7 @@ int runReport(const ReportOptions& options, std::ostream& out, std::ostream& err
         return kExitFailure;
     }
     out << result.namedDocument.string() << "\n";
+    if (!result.mailedDocument.empty()) out << result.mailedDocument.string() << "\n";
     return mailFailed ? kExitFailure : kExitOk;
 }
 
@@ -123,13 +131,17 @@ Run defineReport(CommandLine& line) {
         "file in DIR. Prints the paths written.");
     line.value("--dir", options->dir, "DIR", "a folder",
                "the folder of the user file and of DQ (default: the current one)");
-    line.value("--pdf", options->pdf, "OUT", "a path", "write the pages as the PDF file OUT");
+    line.value("--pdf", options->pdf, "OUT", "a path",
+               "write the pages as the PDF file OUT (- for standard output; a pipe or\n"
+               "a device is written straight through)");
     line.flag("--documents", options->documents,
               "write the report documents into DIR/DQ (the HTML mail body dqNN.html\n"
               "and Report.RTF) without mailing them");
     line.flag("--mail", options->mail,
               "write them and hand the report mail to the mail program\n"
-              "(VX_MAIL_PROGRAM, default xdg-email) for you to address and send");
+              "(VX_MAIL_PROGRAM, default xdg-email) for you to address and send; the mail\n"
+              "attaches a copy of its own, DIR/DQ/.vx-mail-.../Report.RTF, which no later\n"
+              "run replaces");
     line.word("FILE", options->file, "the design file");
     return [options](std::ostream& out, std::ostream& err) { return runReport(*options, out, err); };
 }

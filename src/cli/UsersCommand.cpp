@@ -10,6 +10,7 @@
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
+#include "shell/CaseFold.h"
 #include "shell/UserFile.h"
 
 namespace vx::cli {
@@ -43,13 +44,14 @@ constexpr Action kActions[] = {
     {"list", 0, ""}, {"add", 1, "NAME"}, {"rename", 2, "OLD NEW"}, {"remove", 1, "NAME"}};
 
 bool isBlank(std::string_view name) {
-    return shell::trimmedUser(shell::paddedUser(name)).empty();
+    return shell::trimmedName(name).empty();
 }
 
 void noteCut(std::string_view name, std::ostream& err) {
-    if (shell::paddedUser(name).size() < name.size())
+    const std::string trimmed = shell::trimmedName(name);
+    if (shell::paddedUser(trimmed).size() < trimmed.size())
         err << "vxcalc users: note: the name is cut to " << shell::kUserWidth << " characters: \""
-            << shell::trimmedUser(shell::paddedUser(name)) << "\"\n";
+            << shell::trimmedUser(shell::paddedUser(trimmed)) << "\"\n";
 }
 
 int runUsers(const UsersOptions& options, std::ostream& out, std::ostream& err) {
@@ -90,7 +92,9 @@ int runUsers(const UsersOptions& options, std::ostream& out, std::ostream& err) 
                 out << name << "\n";
             } else {
                 err << "vxcalc users: note: \"" << name << "\" is the same name as \"" << record.sameNameAs
-                    << "\" (letter case aside); it is kept but not listed or printed: rename or remove it\n";
+                    << "\" (letter case, accents and invisible characters aside); it is kept but not listed "
+                       "or "
+                       "printed: rename or remove it\n";
             }
         }
         return kExitOk;
@@ -126,6 +130,9 @@ Run defineUsers(CommandLine& line) {
         "Example: vxcalc users --dir designs add \"Amy Adams K1AA\"");
     line.value("--dir", options->dir, "DIR", "a folder",
                "the folder of the user file (default: the current one)");
+    std::vector<std::string> actions;
+    for (const Action& action : kActions) actions.emplace_back(action.name);
+    line.wordChoices(std::move(actions));
     line.words("ACTION", options->words,
                "list, add NAME, rename OLD NEW (a blank NEW keeps the profile,\n"
                "unlisted) or remove NAME");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/FdOutput.h"
 #include "base/Version.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
@@ -22,7 +23,7 @@ constexpr const char* kCompanionName = "vxcalc-documents";
 // Laid out for help2man too: the usage lines, a description, then sections.
 std::string overview() {
     std::string text = "Usage: vxcalc COMMAND [OPTION]... [ARGUMENT]...\n";
-    for (const Command& command : commands()) text += "  or:  vxcalc " + std::string(command.synopsis) + "\n";
+    for (const Command& command : commands()) text += usageLines(command.name, command.synopsis, true);
     text += "  or:  vxcalc --help | --version\n";
     text += "The VX antenna design calculator on the command line, for scripts and batch use.\n\nCommands:\n";
     std::size_t width = 0;
@@ -31,10 +32,12 @@ std::string overview() {
     text += "\nOptions:\n";
     helpRow(text, "-h, --help", "print this help (vxcalc COMMAND --help: that command's)", width);
     helpRow(text, "--version", "print the version", width);
-    text +=
-        "\nAn option's value follows it as a word of its own or after '=' (--dir DIR or --dir=DIR);\n"
-        "the words after '--' are never options.\n"
-        "\nExit status:\n";
+    text += "\n" +
+            fitted(
+                "An option's value follows it as a word of its own or after '=' (--dir DIR or "
+                "--dir=DIR); the words after '--' are never options. vxcalc keys lists the "
+                "design keys.") +
+            "\nExit status:\n";
     helpRow(text, "0", "done", 5);
     helpRow(text, "1", "the work failed (the message is on standard error; nothing saved earlier is lost)",
             5);
@@ -45,7 +48,9 @@ std::string overview() {
 // Replaces this process with the companion, which then runs the command; returns only on failure.
 int handOver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::string& companion) {
+    // What is written so far goes first; when it cannot be written, main says why.
     out.flush();
+    if (!out) return kExitFailure;
     std::vector<std::string> words{"vxcalc"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -100,6 +105,16 @@ int runVxcalc(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (found->define == nullptr) return handOver(args, out, err, companion);
     return runCommand(*found, found->define, std::vector<std::string>(args.begin() + 1, args.end()), out,
                       err);
+}
+
+int finishStandardOutput(FdOutput& out, const std::vector<std::string>& args, int status, std::ostream& err) {
+    const bool command =
+        !args.empty() && std::ranges::find(commands(), args.front(), &Command::name) != commands().end();
+    const Status finished = out.finish("the standard output");
+    // A command that failed has told why already (batch: its output too).
+    if (finished || status != kExitOk) return status;
+    err << (command ? "vxcalc " + args.front() : std::string("vxcalc")) << ": " << finished.reason() << '\n';
+    return kExitFailure;
 }
 
 std::string companionPath() {

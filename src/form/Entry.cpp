@@ -63,8 +63,13 @@ int wholeDigitsOf(Field field) {
 }
 
 std::string entryText(const NumericPicture& picture, int wholeDigits, EntryProblem problem) {
-    const std::string top = largest(picture, wholeDigits);
-    const std::string range = picture.minus ? "-" + top + " to " + top : "0 to " + top;
+    // The whole digits that fit, typed without group commas, beside the point and the places
+    // (and the minus) in the picture's width: DPS (n-4.1) takes -9.9 to 99.9.
+    const int fraction = picture.places == 0 ? 0 : picture.places + 1;
+    const int positive = std::max(1, std::min(wholeDigits, picture.width - fraction));
+    const int negative = std::max(1, std::min(wholeDigits, picture.width - fraction - 1));
+    const std::string top = largest(picture, positive);
+    const std::string range = picture.minus ? "-" + largest(picture, negative) + " to " + top : "0 to " + top;
     const std::string takes =
         picture.places == 0 ? "Takes whole numbers from " + range + "." : "Takes " + range + ".";
     const std::string reason = reasonOf(picture, wholeDigits, problem);

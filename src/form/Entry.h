@@ -21,7 +21,8 @@ NumericPicture pictureOf(Field field);
 int wholeDigitsOf(Field field);
 
 // What a field takes and, for a refusal, why first: "At most 2 digits after the decimal point."
-// then "Takes 0 to 99,999.99." on the next line.
+// then "Takes 0 to 99,999.99." on the next line. The window, the web page and the command line
+// all read entries by pictureOf and wholeDigitsOf and tell them with this.
 std::string entryText(const NumericPicture& picture, int wholeDigits, EntryProblem problem);
 // After a refusal, for the keys that follow it at the same place.
 inline constexpr std::string_view kFollowingRefusal = "Delete or move the cursor to type on.";

@@ -55,12 +55,10 @@ std::string_view regionName(Region region) {
     return kRegionNames[static_cast<std::size_t>(regionNumber(region) - 1)];
 }
 
-std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>& fields) {
-    std::string text = "band,F";
-    for (Field field : fields) {
-        text += ',';
-        text += fieldDef(field).key;
-    }
+namespace {
+
+std::string sweepCsvWithHeader(std::string text, const std::vector<SweepRow>& rows,
+                               const std::vector<Field>& fields) {
     text += '\n';
     for (const SweepRow& row : rows) {
         csv::appendField(text, row.band->name);
@@ -73,6 +71,32 @@ std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>
         text += '\n';
     }
     return text;
+}
+
+}  // namespace
+
+std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>& fields) {
+    std::string header = "band,F";
+    for (Field field : fields) {
+        header += ',';
+        header += fieldDef(field).key;
+    }
+    return sweepCsvWithHeader(std::move(header), rows, fields);
+}
+
+std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>& fields, UnitSystem units,
+                     Region region) {
+    std::string header;
+    csv::appendField(header,
+                     "band (Region " + std::to_string(regionNumber(region)) +
+                         (units == UnitSystem::Metric ? ", Metric, millimetres)" : ", Imperial, inches)"));
+    header += ',';
+    csv::appendField(header, fieldTitle(F, units));
+    for (Field field : fields) {
+        header += ',';
+        csv::appendField(header, fieldTitle(field, units));
+    }
+    return sweepCsvWithHeader(std::move(header), rows, fields);
 }
 
 }  // namespace vx::form

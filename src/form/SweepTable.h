@@ -29,5 +29,10 @@ std::string_view regionName(Region region);
 // A header line (band, F and the fields' keys), then a line a row: the band's name and the
 // values' plain text, each line ended by LF.
 std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>& fields);
+// The same with a header that says what the numbers are: the band with the region and the unit
+// system, then F and the fields each with its unit ("band (Region 1, Imperial, inches)", "F (MHz)",
+// "CCL (in)"), as the band sweep window exports it.
+std::string sweepCsv(const std::vector<SweepRow>& rows, const std::vector<Field>& fields, UnitSystem units,
+                     Region region);
 
 }  // namespace vx::form

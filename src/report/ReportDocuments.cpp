@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportDocuments.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -84,6 +84,14 @@ constexpr std::string_view kParagraph =
     "\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
     "\\fs24\\lang3081\\langfe3081\\cgrid\\langnp3081\\langfenp3081"
     " {\\insrsid13835495";
+// Each page after the first is a paragraph of its own that starts a page. Pictures back to back
+// in one paragraph are lines taller than a page, and a reader may lose the second of them:
+// LibreOffice 7.4 blanks page 2 of two and drops page 2 of three.
+constexpr std::string_view kNextPage =
+    "\\par }\\pard\\plain"
+    "\\ql \\li0\\ri0\\pagebb\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
+    "\\fs24\\lang3081\\langfe3081\\cgrid\\langnp3081\\langfenp3081"
+    " {\\insrsid13835495";
 
 constexpr std::string_view kPictureProperties1 =
     " {\\pict{\\*\\picprop\\shplid1026{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}";
@@ -112,17 +120,23 @@ void keep(Status* problem, const Status& status) {
     if (problem != nullptr && *problem && !status) *problem = status;
 }
 
-// A copy of `from` made new beside `to` and renamed over it, so that neither a half-written file
-// nor a link at the name is ever left behind. Outside the documents folder: its lock is not needed.
-Status replaceByCopy(const fs::path& from, const fs::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return platform::writeFailure(to, ENOENT);
+// A copy of the open file `from` made new beside `to` and renamed over it, so that neither a
+// half-written file nor a link at the name is ever left behind. Outside the documents folder: its
+// lock is not needed.
+Status replaceByCopy(int from, const fs::path& to) {
     Result<platform::NewFile> copy = platform::NewFile::createBeside(to);
     if (!copy) return copy.status();
     std::array<char, 65536> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        copy->write(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::unlink(copy->path().c_str());
+            return platform::writeFailure(to, error);
+        }
+        copy->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     Status done = copy->commit();
     if (done && ::rename(copy->path().c_str(), to.c_str()) != 0) done = platform::writeFailure(to, errno);
@@ -130,39 +144,60 @@ Status replaceByCopy(const fs::path& from, const fs::path& to) {
     return done;
 }
 
-// The names that runs made in DQ itself before each run had a folder of its own: page files
-// (run number, page number, ".wmf"), run documents ("47.RTF") and the copy's temporary file.
-bool leftByEarlierRuns(std::string_view name) {
-    const auto digits = [](std::string_view text) {
-        return !text.empty() &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const auto runNumber = [&](std::string_view text) {
-        return text.size() == 2 && digits(text) && text[0] != '0';
-    };
-    if (name == "Report.RTF.tmp") return true;
-    if (name.size() == 6 && name.ends_with(".RTF")) return runNumber(name.substr(0, 2));
-    for (const std::string_view extension : {".wmf", ".WMF"}) {
-        if (name.size() > 6 && name.ends_with(extension)) {
-            const std::string_view stem = name.substr(0, name.size() - 4);
-            return runNumber(stem.substr(0, 2)) && digits(stem.substr(2)) && stem[2] != '0';
+// The metafile open as `in` after its 22-byte placeable header, as hexadecimal digits.
+HexResult appendHex(int in, platform::NewFile& rtf) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    constexpr std::size_t kPlaceableHeader = 22;
+    std::array<char, 4096> buffer{};
+    std::size_t offset = 0;
+    std::size_t digits = 0;
+    std::string line;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return HexResult::MetafileUnreadable;
         }
+        const auto got = static_cast<std::size_t>(n);
+        for (std::size_t i = 0; i < got; ++i, ++offset) {
+            if (offset < kPlaceableHeader) continue;
+            const auto byte = static_cast<unsigned char>(buffer[i]);
+            line += kDigits[byte >> 4];
+            line += kDigits[byte & 0xF];
+            digits += 2;
+            if (digits % 128 == 0) line += kCrLf;
+        }
+        rtf.write(line);
+        line.clear();
     }
-    return false;
+    return HexResult::Done;
 }
 
 }  // namespace
 
+std::string DocumentRun::pageMetafileName(unsigned page) const {
+    return std::to_string(runNumber) + std::to_string(page) + ".wmf";
+}
+
+std::string DocumentRun::runDocumentName() const {
+    return std::to_string(runNumber) + ".RTF";
+}
+
+std::string DocumentRun::htmlPageName() const {
+    return "dq" + std::to_string(runNumber) + ".html";
+}
+
 fs::path DocumentRun::pageMetafile(unsigned page) const {
-    return documents->workFolder() / (std::to_string(runNumber) + std::to_string(page) + ".wmf");
+    return documents->workFolder() / pageMetafileName(page);
 }
 
 fs::path DocumentRun::runDocument() const {
-    return documents->workFolder() / (std::to_string(runNumber) + ".RTF");
+    return documents->workFolder() / runDocumentName();
 }
 
 fs::path DocumentRun::htmlPage() const {
-    return documents->path() / ("dq" + std::to_string(runNumber) + ".html");
+    return documents->path() / htmlPageName();
 }
 
 fs::path documentsFolder(const fs::path& workingFolder) {
@@ -170,7 +205,7 @@ fs::path documentsFolder(const fs::path& workingFolder) {
 }
 
 Result<std::unique_ptr<platform::SharedFolder>> openDocumentsFolder(const fs::path& folder) {
-    return platform::SharedFolder::open(folder, leftByEarlierRuns);
+    return platform::SharedFolder::open(folder);
 }
 
 std::string ColorToHtml(WindowsColour colour) {
@@ -186,8 +221,8 @@ std::string ColorToHtml(WindowsColour colour) {
 }
 
 HexResult AppendMetafileHex(const fs::path& metafile, const fs::path& rtfPath, platform::NewFile* openRtf) {
-    std::ifstream in(metafile, std::ios::binary);
-    if (!in.is_open()) return HexResult::MetafileUnreadable;
+    const platform::FileDescriptor in(::open(metafile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return HexResult::MetafileUnreadable;
     std::optional<platform::NewFile> own;
     platform::NewFile* rtf = openRtf;
     if (rtf == nullptr) {
@@ -196,32 +231,16 @@ HexResult AppendMetafileHex(const fs::path& metafile, const fs::path& rtfPath, p
         own.emplace(std::move(made).value());
         rtf = &*own;
     }
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    constexpr std::size_t kPlaceableHeader = 22;
-    std::array<char, 4096> buffer{};
-    std::size_t offset = 0;
-    std::size_t digits = 0;
-    std::string line;
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        const auto got = static_cast<std::size_t>(in.gcount());
-        for (std::size_t i = 0; i < got; ++i, ++offset) {
-            if (offset < kPlaceableHeader) continue;
-            const auto byte = static_cast<unsigned char>(buffer[i]);
-            line += kDigits[byte >> 4];
-            line += kDigits[byte & 0xF];
-            digits += 2;
-            if (digits % 128 == 0) line += kCrLf;
-        }
-        rtf->write(line);
-        line.clear();
-    }
+    if (appendHex(in.get(), *rtf) != HexResult::Done) return HexResult::MetafileUnreadable;
     const bool written = own ? own->commit().isOk() : rtf->flush().isOk();
     return written ? HexResult::Done : HexResult::RtfUnavailable;
 }
 
-RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint8_t pictureScale,
-                           int leftMargin, int topMargin, const fs::path& rtfPath, Status* problem) {
+namespace {
+
+// The run document into the open file `rtf`, its pages read from the run's own folder.
+RtfResult writeRtf(const DocumentRun& run, unsigned pageCount, std::uint8_t pictureScale, int leftMargin,
+                   int topMargin, platform::NewFile& rtf, Status* problem) {
     const std::string scale = std::to_string(pictureScale == 0 ? 100 : pictureScale);
     const std::string pictureNumber =
         std::to_string(orSystem(run.random)(kPictureNumberLow, kPictureNumberHigh));
@@ -249,25 +268,22 @@ RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint
                pictureNumber + "}";
     picture += kCrLf;
 
-    if (pageCount == 0) return RtfResult::NoDocument;
-    Result<platform::NewFile> made = platform::NewFile::create(rtfPath);
-    if (!made) {
-        keep(problem, made.status());
-        return RtfResult::NoDocument;
-    }
-    platform::NewFile& rtf = *made;
     rtf.write(head);
     for (unsigned page = 1; page <= pageCount; ++page) {
+        if (page > 1) {
+            rtf.write(" ");
+            rtf.write(kCrLf);
+            rtf.write(kNextPage);
+        }
         rtf.write(picture);
-        switch (AppendMetafileHex(run.pageMetafile(page), rtfPath, &rtf)) {
-            case HexResult::Done:
-                break;
-            case HexResult::MetafileUnreadable:
-                (void)rtf.commit();
-                return RtfResult::MetafileUnreadable;
-            case HexResult::RtfUnavailable:
-                keep(problem, rtf.status());
-                return RtfResult::NoDocument;
+        Result<platform::FileDescriptor> metafile = run.documents->openForReading(run.pageMetafileName(page));
+        if (!metafile || appendHex(metafile->get(), rtf) != HexResult::Done) {
+            (void)rtf.commit();
+            return RtfResult::MetafileUnreadable;
+        }
+        if (!rtf.flush()) {
+            keep(problem, rtf.status());
+            return RtfResult::NoDocument;
         }
         rtf.write(kPictureClose);
     }
@@ -282,12 +298,25 @@ RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint
     return RtfResult::Done;
 }
 
+}  // namespace
+
+RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint8_t pictureScale,
+                           int leftMargin, int topMargin, const fs::path& rtfPath, Status* problem) {
+    if (pageCount == 0) return RtfResult::NoDocument;
+    Result<platform::NewFile> made = platform::NewFile::create(rtfPath);
+    if (!made) {
+        keep(problem, made.status());
+        return RtfResult::NoDocument;
+    }
+    return writeRtf(run, pageCount, pictureScale, leftMargin, topMargin, *made, problem);
+}
+
 HtmlResult BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs, RtfResult* rtfResult,
-                         Status* problem) {
+                         Status* problem, fs::path* mailCopy) {
     if (rtfResult != nullptr) *rtfResult = RtfResult::NotReached;
-    // Made in the run's own folder; it reaches its place with the document.
+    // Made in the run's own folder; it reaches its place in DQ with the document.
     const std::string htmlName = inputs.htmlPath.filename().string();
-    Result<platform::NewFile> html = platform::NewFile::create(run.documents->workFolder() / htmlName);
+    Result<platform::NewFile> html = run.documents->create(htmlName);
     if (!html) {
         keep(problem, html.status());
         return HtmlResult::NoPage;
@@ -321,25 +350,48 @@ HtmlResult BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs, R
         return HtmlResult::NoPage;
     }
 
-    const fs::path runDocument = run.runDocument();
-    RtfResult rtf = BuildRtfDocument(run, inputs.pageCount, inputs.pictureScale, inputs.leftMargin,
-                                     inputs.topMargin, runDocument, problem);
-    std::vector<std::pair<std::string, fs::path>> moves{{htmlName, inputs.htmlPath}};
+    const std::string runDocument = run.runDocumentName();
+    RtfResult rtf = RtfResult::NoDocument;
+    if (inputs.pageCount > 0) {
+        Result<platform::NewFile> made = run.documents->create(runDocument);
+        if (made) {
+            rtf = writeRtf(run, inputs.pageCount, inputs.pictureScale, inputs.leftMargin, inputs.topMargin,
+                           *made, problem);
+        } else {
+            keep(problem, made.status());
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> moves{{htmlName, htmlName}};
+    const std::string name = trimRight(inputs.documentName) + ".RTF";
     if (rtf == RtfResult::Done) {
-        const std::string name = trimRight(inputs.documentName) + ".RTF";
         const std::string attachmentFolder = trimRight(inputs.attachmentFolder);
         if (!attachmentFolder.empty()) {
-            if (const Status copied = replaceByCopy(runDocument, fs::path(attachmentFolder) / name);
-                !copied) {
+            Result<platform::FileDescriptor> source = run.documents->openForReading(runDocument);
+            const Status copied =
+                source ? replaceByCopy(source->get(), fs::path(attachmentFolder) / name) : source.status();
+            if (!copied) {
                 keep(problem, copied);
                 rtf = RtfResult::NoDocument;
             }
         }
-        moves.emplace_back(runDocument.filename().string(), run.documents->path() / name);
     }
+    if (rtf == RtfResult::Done && mailCopy != nullptr) {
+        Result<fs::path> kept = run.documents->keep(runDocument, name);
+        if (kept) {
+            *mailCopy = *kept;
+        } else {
+            keep(problem, kept.status());
+            rtf = RtfResult::NoDocument;
+        }
+    }
+    if (rtf == RtfResult::Done) moves.emplace_back(runDocument, name);
     if (const Status placed = run.documents->publish(moves); !placed) {
         keep(problem, placed);
         if (rtf == RtfResult::Done) rtf = RtfResult::NoDocument;
+        if (mailCopy != nullptr && !mailCopy->empty()) {
+            run.documents->discard(*mailCopy);
+            mailCopy->clear();
+        }
     }
     if (rtfResult != nullptr) *rtfResult = rtf;
     return HtmlResult::Done;
@@ -361,8 +413,9 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMe
     result.runNumber = run.runNumber;
     const fs::path folder = documentsFolder(fs::absolute(working, ignored));
     result.namedDocument = folder / "Report.RTF";
-    result.htmlPage = folder / ("dq" + std::to_string(run.runNumber) + ".html");
+    result.htmlPage = folder / run.htmlPageName();
     Result<std::unique_ptr<platform::SharedFolder>> documents = openDocumentsFolder(folder);
+    fs::path mailCopy;
     if (!documents) {
         result.htmlResult = HtmlResult::NoPage;
         result.problem = documents.status();
@@ -370,13 +423,13 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMe
         run.documents = documents->get();
         for (std::size_t i = 0; i < pageMetafiles.size(); ++i) {
             // A page that cannot be written is missing: the document stops at it.
-            const fs::path page = run.pageMetafile(static_cast<unsigned>(i + 1));
-            Result<platform::NewFile> copy = platform::NewFile::create(page);
+            const std::string page = run.pageMetafileName(static_cast<unsigned>(i + 1));
+            Result<platform::NewFile> copy = run.documents->create(page);
             if (copy) {
                 copy->write(pageMetafiles[i]);
                 if (const Status written = copy->commit(); !written) {
                     keep(&result.problem, written);
-                    ::unlink(page.c_str());
+                    run.documents->remove(page);
                 }
             } else {
                 keep(&result.problem, copy.status());
@@ -385,7 +438,10 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMe
         HtmlPageInputs inputs;
         inputs.pageCount = static_cast<unsigned>(pageMetafiles.size());
         inputs.htmlPath = run.htmlPage();
-        result.htmlResult = BuildHtmlPage(run, inputs, &result.rtfResult, &result.problem);
+        // The mail gets a copy of its own, which no later run replaces before the mail program
+        // reads it.
+        result.htmlResult = BuildHtmlPage(run, inputs, &result.rtfResult, &result.problem,
+                                          setup.sendMail ? &mailCopy : nullptr);
         // The page files and what is left of the run document go with the run's own folder.
         documents->reset();
     }
@@ -401,9 +457,10 @@ ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMe
         request.subject = "My completed VX Antenna";
         request.bodyFile = result.htmlPage.string();
         request.attachmentName = "Report";
-        request.attachmentFolder.clear();  // blank: the documents folder
+        request.attachmentFolder = mailCopy.parent_path().string();
         request.deliveryMode = 1;
         request.attachmentKind = 4;
+        result.mailedDocument = mailCopy;
         setup.sendMail(request);
         result.mailStarted = true;
     }

@@ -24,16 +24,21 @@ using WindowsColour = std::int64_t;
 
 // One run of the documents step: its folder (`DQ` under the working folder, held for the run),
 // its run number and the source of the picture number. The page metafiles and the run document
-// are made in the run's own folder inside `DQ`, under the names they have always had; the HTML
-// page and the named document reach `DQ` itself by rename at the end.
+// are made in the run's own folder inside `DQ`, under the names they have always had, through
+// the folder's descriptor; the HTML page and the named document reach `DQ` itself by rename at
+// the end.
 struct DocumentRun {
     platform::SharedFolder* documents = nullptr;
     int runNumber = 11;
     RandomSource random;
 
-    std::filesystem::path pageMetafile(unsigned page) const;  // "471.wmf" for run 47, page 1
-    std::filesystem::path runDocument() const;                // "47.RTF"
-    std::filesystem::path htmlPage() const;                   // "dq47.html", in DQ
+    std::string pageMetafileName(unsigned page) const;  // "471.wmf" for run 47, page 1
+    std::string runDocumentName() const;                // "47.RTF"
+    std::string htmlPageName() const;                   // "dq47.html"
+    // Where those are, for messages and tests.
+    std::filesystem::path pageMetafile(unsigned page) const;  // in the run's own folder
+    std::filesystem::path runDocument() const;                // in the run's own folder
+    std::filesystem::path htmlPage() const;                   // in DQ
 };
 
 // The documents folder of a working folder: <working folder>/DQ/. The page files keep the
@@ -41,9 +46,8 @@ struct DocumentRun {
 std::filesystem::path documentsFolder(const std::filesystem::path& workingFolder);
 
 // Opens the documents folder for one run (see platform::SharedFolder), removing what runs of
-// this program left there when they were killed: their own folders, and the page files, run
-// documents and temporary copies that runs made in `DQ` itself before runs had folders of
-// their own.
+// this program left there when they were killed: their own folders, and the folders of mailed
+// documents that are a day old and that no live program holds. Nothing else in `DQ` is touched.
 Result<std::unique_ptr<platform::SharedFolder>> openDocumentsFolder(const std::filesystem::path& folder);
 
 struct HtmlPageInputs {
@@ -75,20 +79,23 @@ enum class HtmlResult : std::uint8_t { Done = 0, NoPage = 2 };
 HexResult AppendMetafileHex(const std::filesystem::path& metafile, const std::filesystem::path& rtfPath,
                             platform::NewFile* openRtf);
 
-// The run document of `pageCount` page metafiles of `run`, made new at `rtfPath` and synced.
-// MetafileUnreadable: a page metafile cannot be opened; NoDocument: no pages, or the RTF file
-// cannot be made or written. `problem`, when given, receives the system's reason of a failure.
+// The run document of `pageCount` page metafiles of `run` (read from the run's own folder),
+// made new at `rtfPath` and synced. MetafileUnreadable: a page metafile cannot be opened;
+// NoDocument: no pages, or the RTF file cannot be made or written. `problem`, when given,
+// receives the system's reason of a failure.
 RtfResult BuildRtfDocument(const DocumentRun& run, unsigned pageCount, std::uint8_t pictureScale,
                            int leftMargin, int topMargin, const std::filesystem::path& rtfPath,
                            Status* problem = nullptr);
 
-// The HTML page, then the run document; when that is made, its copy in the attachment folder,
-// then the HTML page and the run document, as the named document, move into `DQ` together
-// under its lock. NoPage: the HTML page cannot be made (no RTF either). `rtfResult`, when given,
-// receives BuildRtfDocument's result (NotReached when it was not called, NoDocument when the
-// document was made but could not be put in place); `problem` the reason of a failure.
+// The HTML page, then the run document, both in the run's own folder; when that is made, its
+// copy in the attachment folder and, when `mailCopy` is given, its copy for the mail in a folder
+// of its own in `DQ` (platform::SharedFolder::keep; the copy's path goes to `mailCopy`), then the
+// HTML page and the run document, as the named document, move into `DQ` together under its
+// lock. NoPage: the HTML page cannot be made (no RTF either). `rtfResult`, when given, receives
+// BuildRtfDocument's result (NotReached when it was not called, NoDocument when the document
+// was made but could not be put in place); `problem` the reason of a failure.
 HtmlResult BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs, RtfResult* rtfResult = nullptr,
-                         Status* problem = nullptr);
+                         Status* problem = nullptr, std::filesystem::path* mailCopy = nullptr);
 
 struct ReportDocumentsSetup {
     std::filesystem::path workingFolder;  // empty: the current folder
@@ -102,6 +109,9 @@ struct ReportDocumentsResult {
     int runNumber = 0;
     std::filesystem::path htmlPage;       // written unless htmlResult is 2
     std::filesystem::path namedDocument;  // Report.RTF, replaced only when rtfResult is 0
+    // The mail's own copy of the document (DQ/.vx-mail-.../Report.RTF), which the mail attaches
+    // and no later run replaces; empty when no mail was started.
+    std::filesystem::path mailedDocument;
     HtmlResult htmlResult = HtmlResult::Done;
     RtfResult rtfResult = RtfResult::NotReached;
     // Why no document was made when something failed (the folder, a write): the system's reason.
@@ -115,7 +125,9 @@ struct ReportDocumentsResult {
 
 // The report output step in mail mode: the report engine's page metafiles (their bytes, in
 // page order) become the documents in `DQ`, the run's own files are removed, and the report
-// mail is started with this run's document; a run that made no document starts no mail.
+// mail is started with this run's document, kept for it in a folder of its own, so that the
+// mail program reads this document whenever it reads it; a run that made no document starts
+// no mail.
 ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMetafiles,
                                           const ReportDocumentsSetup& setup);
 

@@ -194,7 +194,7 @@ void assignKeys(std::vector<KeyedRow>& rows) {
 std::vector<const KeyedRow*> inNameOrder(const std::vector<KeyedRow>& rows) {
     std::vector<std::pair<std::string, const KeyedRow*>> keyed;
     for (const KeyedRow& row : rows) {
-        if (row.inKey()) keyed.emplace_back(sortKey(trimmedUser(row.record.user)), &row);
+        if (row.inKey()) keyed.emplace_back(sortKey(trimmedName(row.record.user)), &row);
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return std::tie(a.first, a.second->key, a.second->record.id) <
@@ -227,12 +227,14 @@ std::string trimmedUser(std::string_view user) {
 }
 
 std::string userKeyOf(std::string_view user) {
-    return foldCase(rtrim(user));
+    return comparableName(user);
 }
 
-std::string duplicateKeyMessage(std::string_view user) {
-    return "The key " + std::string(kUserKeyName) + " already holds \"" + trimmedUser(paddedUser(user)) +
-           "\" (names are compared without regard to letter case).";
+std::string duplicateKeyMessage(std::string_view stored) {
+    // In the user's words: the key is the list of names, and this one is on it.
+    return "The designer profiles already hold the name \"" + trimmedUser(stored) +
+           "\" (names are compared without regard to letter case, to how their accents are typed and to "
+           "invisible characters).";
 }
 
 Status checkDesignerName(std::string_view user) {
@@ -495,7 +497,7 @@ Result<std::optional<UserRecord>> UserFile::findByKey(std::string_view user) con
     if (key.empty()) return std::optional<UserRecord>();
     const auto current = rows();
     if (!current) return current.status();
-    const std::string exact = trimmedUser(paddedUser(user));
+    const std::string exact = trimmedUser(paddedUser(trimmedName(user)));
     std::optional<UserRecord> holder;
     for (const KeyedRow& row : *current) {
         if (row.key != key) continue;
@@ -507,15 +509,14 @@ Result<std::optional<UserRecord>> UserFile::findByKey(std::string_view user) con
 
 Result<std::int64_t> UserFile::insert(std::string_view user) {
     if (Status name = checkDesignerName(user); !name) return name;
-    const std::string padded = paddedUser(user);
+    const std::string padded = paddedUser(trimmedName(user));
     std::int64_t id = 0;
     Status done = write("writing", [&] {
         Statement stmt(db_, "INSERT INTO VX1 (USER, usr_key) VALUES (?1, ?2)");
         stmt.bindText(1, padded);
         stmt.bindText(2, userKeyOf(padded));
         const int code = stmt.step();
-        if (code == SQLITE_CONSTRAINT_UNIQUE)
-            return Status::failure(StatusKind::AlreadyExists, duplicateKeyMessage(user));
+        if (code == SQLITE_CONSTRAINT_UNIQUE) return duplicate(userKeyOf(padded));
         if (code != SQLITE_DONE) return failure("writing");
         id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
         return Status::ok();
@@ -526,21 +527,29 @@ Result<std::int64_t> UserFile::insert(std::string_view user) {
 
 Status UserFile::update(std::int64_t id, std::string_view user) {
     if (Status name = checkDesignerName(user); !name) return name;
-    const std::string padded = paddedUser(user);
+    const std::string padded = paddedUser(trimmedName(user));
     return write("writing", [&] {
         Statement stmt(db_, "UPDATE VX1 SET USER = ?1, usr_key = ?2 WHERE id = ?3");
         stmt.bindText(1, padded);
         stmt.bindText(2, userKeyOf(padded));
         stmt.bindId(3, id);
         const int code = stmt.step();
-        if (code == SQLITE_CONSTRAINT_UNIQUE)
-            return Status::failure(StatusKind::AlreadyExists, duplicateKeyMessage(user));
+        if (code == SQLITE_CONSTRAINT_UNIQUE) return duplicate(userKeyOf(padded));
         if (code != SQLITE_DONE) return failure("writing");
         if (sqlite3_changes(db_) == 0)
             return Status::failure(StatusKind::NotFound,
                                    errorMessage(path_, "writing", "the record is no longer there"));
         return Status::ok();
     });
+}
+
+// Inside a transaction: the refusal of a name whose key `key` a record holds already, quoting
+// that record's name.
+Status UserFile::duplicate(const std::string& key) const {
+    Statement stmt(db_, "SELECT USER FROM VX1 WHERE usr_key = ?1");
+    stmt.bindText(1, key);
+    const std::string stored = stmt.step() == SQLITE_ROW ? stmt.text(0) : std::string();
+    return Status::failure(StatusKind::AlreadyExists, duplicateKeyMessage(stored));
 }
 
 Status UserFile::remove(std::int64_t id) {

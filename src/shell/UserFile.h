@@ -5,8 +5,12 @@
 // connection, which the last holder closes. Each operation is its own short transaction, so
 // another program can use the file in between.
 //
-// The key usr_key: names are one name when they are equal under Unicode simple case folding,
-// without their padding; blank names stay outside it. The file is ordinary SQLite that any
+// The key usr_key: names are one name when they are equal once blanks of every kind and
+// invisible (default-ignorable) code points at their ends are trimmed, invisible code points
+// inside are left out, and what remains is in Unicode normalization form C and folded under
+// simple case folding ("José" typed with é or with e and a combining accent, "Anna" with a
+// no-break space or a zero-width space after it); blank names stay outside it. Names are stored
+// as typed, trimmed at both ends. The file is ordinary SQLite that any
 // program can read and write: the column usr_key holds each record's folded name, which this
 // program computes (SQLite cannot fold beyond A to Z), and the unique index usr_key stands on it.
 // A record written by another program without it, or with one that no longer fits its USER, is
@@ -39,7 +43,6 @@ struct KeyedRow;  // a record with its key, as UserFile.cpp works with it
 
 inline constexpr std::size_t kUserWidth = 40;  // characters of USER
 inline constexpr std::string_view kUserFileName = "VX1.db";
-inline constexpr std::string_view kUserKeyName = "VX1:usr_key";
 
 struct UserRecord {
     std::int64_t id = 0;
@@ -74,9 +77,10 @@ public:
     // when its name is exactly user, else the one of the key; none for a blank name.
     Result<std::optional<UserRecord>> findByKey(std::string_view user) const;
 
-    // user is cut to kUserWidth characters. A name already in the key fails as AlreadyExists
-    // with the duplicate-key message, a name that checkDesignerName refuses as Invalid, a record
-    // that is gone as NotFound. insert gives the new id.
+    // user is trimmed (trimmedName) and cut to kUserWidth characters. A name already in the key
+    // fails as AlreadyExists with the duplicate-key message quoting the name that holds it, a
+    // name that checkDesignerName refuses as Invalid, a record that is gone as NotFound. insert
+    // gives the new id.
     Result<std::int64_t> insert(std::string_view user);
     Status update(std::int64_t id, std::string_view user);
     Status remove(std::int64_t id);
@@ -105,6 +109,7 @@ private:
     Status failure(std::string_view doing) const;
     Status check();
     Status prepare();
+    Status duplicate(const std::string& key) const;
     Result<SchemaState> inspect() const;
     Status upgrade();
     Result<std::vector<KeyedRow>> rows() const;
@@ -126,10 +131,10 @@ private:
 std::string paddedUser(std::string_view user);
 // USER without its padding (trailing blanks removed).
 std::string trimmedUser(std::string_view user);
-// The value of usr_key for a USER: folded, without trailing blanks; empty for a blank name.
+// The value of usr_key for a USER: its comparableName; empty for a blank name.
 std::string userKeyOf(std::string_view user);
-// The duplicate-key message for user, naming the key.
-std::string duplicateKeyMessage(std::string_view user);
+// The duplicate-key message naming the key and quoting the stored USER that holds the name.
+std::string duplicateKeyMessage(std::string_view stored);
 // Ok for a name that can be stored; Invalid, saying why, for one that holds bytes that are not
 // UTF-8 or control characters (line breaks, tabs), which would break the lines of vx.csv.
 Status checkDesignerName(std::string_view user);

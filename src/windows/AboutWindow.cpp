@@ -28,7 +28,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/VX_logo_small.svg")));
     setFont(namedFont(QStringLiteral("Arial"), 8));
     const DialogUnits du(font());
-    setFixedSize(du.size(187, 94));
+    setFixedSize(du.size(187, 124));
 
     // Two blocks that read as one text.
     first_ = block(this, du, 4, 4, 179, 42,
@@ -38,12 +38,18 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     second_ = block(this, du, 4, 44, 179, 26,
                     QStringLiteral("If yours works, please complete the specifications that gave you a "
                                    "working antenna and e-mail them to the authors."));
+    licence_ = block(this, du, 4, 72, 179, 32,
+                     QStringLiteral("VX %1 is free software: you may share and change it under the GNU "
+                                    "General Public License, version 3 or later. It comes with no "
+                                    "warranty.")
+                         .arg(QLatin1String(kVersion)));
     // A screen reader reads each block's own text, as a sighted user does.
     first_->setObjectName(QStringLiteral("about"));
     second_->setObjectName(QStringLiteral("feedback"));
+    licence_->setObjectName(QStringLiteral("licence"));
 
     close_ = new QPushButton(QStringLiteral("Close and return..."), this);
-    close_->setGeometry(du.rect(92, 76, 91, 14));
+    close_->setGeometry(du.rect(92, 106, 91, 14));
     close_->setDefault(true);
     close_->setFocus();
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "About this programme": who wrote it, and a request for the figures of working antennas.
+// "About this programme": who wrote it, a request for the figures of working antennas, and the
+// licence.
 
 #include <QDialog>
 
@@ -20,11 +21,13 @@ public:
 
     QLabel* firstText() const { return first_; }
     QLabel* secondText() const { return second_; }
+    QLabel* licenceText() const { return licence_; }
     QPushButton* closeButton() const { return close_; }
 
 private:
     QLabel* first_ = nullptr;
     QLabel* second_ = nullptr;
+    QLabel* licence_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

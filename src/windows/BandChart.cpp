@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,37 @@ BandChart::BandChart(QWidget* parent) : QChartView(parent) {
 
 void BandChart::plot(const std::vector<SweepRow>& rows, const std::vector<Field>& fields, UnitSystem units,
                      Region region) {
+    rows_ = rows;
+    chosen_ = fields;
+    units_ = units;
+    region_ = region;
+    draw();
+}
+
+int BandChart::axesThatFit() const {
+    // A value axis with its labels and title takes some 110 pixels; the plot keeps at least 280.
+    const int width = viewport()->width() > 0 ? viewport()->width() : 900;
+    return std::clamp((width - 280) / 110, 1, 4);
+}
+
+std::vector<Field> BandChart::leftOut() const {
+    return std::vector<Field>(chosen_.begin() + static_cast<std::ptrdiff_t>(plotted_.size()), chosen_.end());
+}
+
+void BandChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    const std::size_t fit = std::min(chosen_.size(), static_cast<std::size_t>(axesThatFit()));
+    if (fit != plotted_.size()) draw();
+}
+
+void BandChart::draw() {
+    const std::vector<SweepRow>& rows = rows_;
+    plotted_.assign(chosen_.begin(),
+                    chosen_.begin() + static_cast<std::ptrdiff_t>(
+                                          std::min(chosen_.size(), static_cast<std::size_t>(axesThatFit()))));
+    const std::vector<Field>& fields = plotted_;
+    const UnitSystem units = units_;
+    const Region region = region_;
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes()) {
@@ -140,9 +172,16 @@ void BandChart::plot(const std::vector<SweepRow>& rows, const std::vector<Field>
                   "%1 against frequency (MHz, logarithmic axis), one point per band, each value on an "
                   "axis of its own. The bands of %2 are marked: %3.")
                   .arg(titles.join(QStringLiteral(", ")), regionName, bandList(bands_));
+    if (!leftOut().empty()) {
+        QStringList names;
+        for (Field field : leftOut()) names << fieldTitle(field, units);
+        description_ += QStringLiteral(" Not plotted, for want of room for their axes: %1.")
+                            .arg(names.join(QStringLiteral(", ")));
+    }
     setAccessibleDescription(description_);
     viewport()->setAccessibleDescription(description_);
     placeBandMarks();
+    emit plottedChanged();
 }
 
 void BandChart::placeBandMarks() {

@@ -28,9 +28,16 @@ class BandChart : public QChartView {
 public:
     explicit BandChart(QWidget* parent = nullptr);
 
-    // Plots `fields` of the rows (one point per row, at its F) and marks the bands of `region`.
+    // Plots `fields` of the rows (one point per row, at its F), as many of them as have room for a
+    // legible value axis of their own, and marks the bands of `region`.
     void plot(const std::vector<SweepRow>& rows, const std::vector<Field>& fields, UnitSystem units,
               Region region);
+
+    // How many value axes the chart's width holds with every label whole: 1 to 4.
+    int axesThatFit() const;
+    // The fields plotted, and those chosen that the width left out.
+    const std::vector<Field>& plotted() const { return plotted_; }
+    std::vector<Field> leftOut() const;
 
     // What the chart shows, in words, for a screen reader.
     QString description() const { return description_; }
@@ -40,8 +47,22 @@ public:
     // The chart drawn at its size on the screen, in the format's bytes.
     Result<QByteArray> render(ChartFormat format) const;
 
+signals:
+    // The fields plotted changed with the chart's width.
+    void plottedChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void placeBandMarks();
+    void draw();
+
+    std::vector<SweepRow> rows_;
+    std::vector<Field> chosen_;
+    std::vector<Field> plotted_;
+    UnitSystem units_ = UnitSystem::Imperial;
+    Region region_ = Region::One;
 
     std::vector<const Band*> bands_;
     double lowest_ = 1;

@@ -2,30 +2,39 @@
 #include "windows/BandSweepWindow.h"
 
 #include <QAction>
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
+#include "form/Entry.h"
 #include "form/SweepTable.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/widgets/Accessible.h"
+#include "platform/widgets/ResultTable.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
 #include "windows/DesignWindow.h"
 #include "windows/Dialogs.h"
 #include "windows/MenuLayout.h"
+#include "windows/WindowFit.h"
 
 namespace vx::windows {
 
@@ -66,8 +75,27 @@ BandSweepWindow::BandSweepWindow(QWidget* parent, const Record& design, UnitSyst
       entries_(entriesOf(design)),
       units_(units),
       shown_(form::firstSweepColumns().begin(), form::firstSweepColumns().end()) {
+    platform::installAccessibility();
+    // A factor the design window would refuse is not used here either; the calculation's own
+    // 2 stands in for it, as it does for none at all.
+    const Decimal factor = entries_[FAC];
+    const bool refused = !form::factorInRange(factor) && !factor.isZero();
+    if (!form::factorInRange(factor)) entries_.set(FAC, Decimal::fromInt(2));
     buildWindow(fromDesignWindow);
+    if (refused) {
+        source_->setText(source_->text() +
+                         QStringLiteral(" Its Capacitance Factor %1 is outside 1 to 99, so 2 is used.")
+                             .arg(QString::fromStdString(factor.toPlainText())));
+    }
     recalculate();
+}
+
+QRadioButton* BandSweepWindow::unitButton(UnitSystem units) const {
+    return qobject_cast<QRadioButton*>(unitButtons_->button(units == UnitSystem::Metric ? 1 : 0));
+}
+
+QRadioButton* BandSweepWindow::regionButton(Region region) const {
+    return qobject_cast<QRadioButton*>(regionButtons_->button(regionNumber(region)));
 }
 
 DesignField* BandSweepWindow::entryField(Field field) const {
@@ -80,40 +108,60 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     setWindowTitle(QStringLiteral("Band Sweep"));
     setWindowIcon(programIcon());
     setFont(windowFont());
-    resize(1180, 780);
 
     auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    outer->addLayout(left, 0);
+    // The entries' column scrolls up and down when the window is lower than it.
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setObjectName(QStringLiteral("entriesColumn"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setFocusPolicy(Qt::NoFocus);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidgetResizable(true);
+    auto* leftColumn = new QWidget(leftScroll);
+    auto* left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(leftScroll, 0);
 
-    auto* heading = new QLabel(QStringLiteral("Design entries"), this);
+    auto* heading = new QLabel(QStringLiteral("Design entries"), leftColumn);
     heading->setFont(windowFont(10, true));
     left->addWidget(heading);
     source_ = new QLabel(fromDesignWindow
                              ? QStringLiteral("The entries of the last design window used. Change them here "
                                               "as you like; F is each band's centre.")
                              : QStringLiteral("Type the entries of a design; F is each band's centre."),
-                         this);
+                         leftColumn);
     source_->setObjectName(QStringLiteral("sourceNote"));
     source_->setWordWrap(true);
     source_->setMaximumWidth(330);
     left->addWidget(source_);
 
+    const auto choices = [&](const QString& title, QButtonGroup*& group, const QStringList& names,
+                             const std::vector<int>& ids, int chosen) {
+        auto* box = new QGroupBox(title, leftColumn);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(6, 2, 6, 2);
+        column->setSpacing(0);
+        group = new QButtonGroup(box);
+        for (int i = 0; i < names.size(); ++i) {
+            auto* choice = new QRadioButton(names[i], box);
+            group->addButton(choice, ids[static_cast<std::size_t>(i)]);
+            column->addWidget(choice);
+        }
+        group->button(chosen)->setChecked(true);
+        left->addWidget(box);
+    };
+    choices(QStringLiteral("Unit system"), unitButtons_,
+            {QStringLiteral("&Imperial (inches)"), QStringLiteral("&Metric (millimetres)")}, {0, 1},
+            units_ == UnitSystem::Metric ? 1 : 0);
+    QStringList regionNames;
+    for (Region region : kRegions) regionNames << qs(form::regionName(region));
+    choices(QStringLiteral("ITU region"), regionButtons_, regionNames, {1, 2, 3}, regionNumber(region_));
+
     auto* form = new QFormLayout;
-    unitBox_ = new QComboBox(this);
-    unitBox_->addItem(QStringLiteral("Imperial (inches)"));
-    unitBox_->addItem(QStringLiteral("Metric (millimetres)"));
-    unitBox_->setCurrentIndex(units_ == UnitSystem::Metric ? 1 : 0);
-    unitBox_->setAccessibleName(QStringLiteral("Unit system"));
-    form->addRow(QStringLiteral("&Unit system:"), unitBox_);
-    regionBox_ = new QComboBox(this);
-    for (Region region : kRegions) regionBox_->addItem(qs(form::regionName(region)));
-    regionBox_->setAccessibleName(QStringLiteral("ITU region"));
-    form->addRow(QStringLiteral("ITU &region:"), regionBox_);
     for (const FieldRow& row : designFieldRows()) {
         if (fieldDef(row.field).role != Role::In || row.field == F) continue;
-        auto* label = new QLabel(this);
-        auto* field = new DesignField(row.field, true, this);
+        auto* label = new QLabel(leftColumn);
+        auto* field = new DesignField(row.field, true, leftColumn);
         field->setBaseTip(qs(row.tip));
         field->showValue(entries_[row.field], entries_.saturated(row.field));
         label->setBuddy(field);
@@ -124,9 +172,10 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     }
     left->addLayout(form);
 
-    auto* plotted = new QLabel(QStringLiteral("&Plotted values:"), this);
+    auto* plotted =
+        new QLabel(QStringLiteral("&Plotted values (up to %1 at once):").arg(kMostPlotted), leftColumn);
     left->addWidget(plotted);
-    plotList_ = new QListWidget(this);
+    plotList_ = new QListWidget(leftColumn);
     plotList_->setAccessibleName(QStringLiteral("Plotted values"));
     plotList_->setMaximumWidth(330);
     plotted->setBuddy(plotList_);
@@ -140,11 +189,18 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
         item->setCheckState(field == TL ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(qs(fieldDef(field).meaning));
     }
+    plotList_->setMinimumHeight(plotList_->sizeHintForRow(0) * 6);
     left->addWidget(plotList_, 1);
+    plotNote_ = new QLabel(leftColumn);
+    plotNote_->setObjectName(QStringLiteral("plotNote"));
+    plotNote_->setWordWrap(true);
+    plotNote_->setMaximumWidth(330);
+    plotNote_->hide();
+    left->addWidget(plotNote_);
 
     auto* buttons = new QGridLayout;
     const auto addButton = [&](SweepButton id, const QString& caption, int row, int column) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(caption, leftColumn);
         b->setAutoDefault(false);
         buttons_[id] = b;
         buttons->addWidget(b, row, column);
@@ -153,7 +209,10 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     QPushButton* columnsButton = addButton(SweepButton::Columns, QStringLiteral("&Columns"), 0, 0);
     columnMenu_ = new QMenu(columnsButton);
     for (Field field : columns()) {
-        QAction* action = columnMenu_->addAction(qs(fieldDef(field).key));
+        // The value in words beside its key, for the eye and the ear.
+        QAction* action = columnMenu_->addAction(
+            QStringLiteral("%1: %2").arg(qs(fieldDef(field).key), qs(fieldDef(field).meaning)));
+        action->setData(static_cast<int>(field));
         action->setCheckable(true);
         action->setChecked(std::find(shown_.begin(), shown_.end(), field) != shown_.end());
         action->setToolTip(qs(fieldDef(field).meaning));
@@ -172,9 +231,12 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     connect(addButton(SweepButton::Close, QStringLiteral("Close"), at / 2, 0), &QPushButton::clicked, this,
             &QDialog::reject);
     left->addLayout(buttons);
+    leftScroll->setWidget(leftColumn);
+    leftScroll->setFixedWidth(leftColumn->sizeHint().width() +
+                              leftScroll->verticalScrollBar()->sizeHint().width());
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    table_ = new QTableWidget(splitter);
+    table_ = new platform::KeyboardTable(splitter);
     table_->setObjectName(QStringLiteral("sweepTable"));
     table_->setAccessibleName(QStringLiteral("Band sweep table"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -190,12 +252,49 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     splitter->setSizes({330, 450});
     outer->addWidget(splitter, 1);
 
-    connect(unitBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setUnits(index == 1 ? UnitSystem::Metric : UnitSystem::Imperial); });
-    connect(regionBox_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setRegion(kRegions[static_cast<std::size_t>(index)]); });
-    connect(plotList_, &QListWidget::itemChanged, this, [this] { replot(); });
+    connect(unitButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) setUnits(id == 1 ? UnitSystem::Metric : UnitSystem::Imperial);
+    });
+    connect(regionButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) setRegion(kRegions[static_cast<std::size_t>(id - 1)]);
+    });
+    connect(plotList_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { plotChanged(plotList_->row(item)); });
+    connect(chart_, &BandChart::plottedChanged, this, &BandSweepWindow::showPlotNote);
     relabel();
+    // At its size where the screen has room, else as large as the screen lets it.
+    openWithinScreen(this, QSize(1180, 780));
+}
+
+void BandSweepWindow::plotChanged(int row) {
+    QListWidgetItem* item = plotList_->item(row);
+    if (item != nullptr && item->checkState() == Qt::Checked &&
+        static_cast<int>(plottedFields().size()) > kMostPlotted) {
+        // A fifth value axis would squeeze the labels of all of them past reading.
+        const QSignalBlocker blocker(plotList_);
+        item->setCheckState(Qt::Unchecked);
+        plotNote_->setText(QStringLiteral("%1 values at most are plotted at once: clear one to plot %2.")
+                               .arg(kMostPlotted)
+                               .arg(item->text()));
+        plotNote_->show();
+        platform::announce(this, plotNote_->text());
+        return;
+    }
+    replot();
+}
+
+void BandSweepWindow::showPlotNote() {
+    // What of the choice the chart's width leaves out, said beside the choice.
+    const std::vector<Field> left = chart_->leftOut();
+    QStringList names;
+    for (Field field : left) names << fieldTitle(field, units_);
+    plotNote_->setVisible(!left.empty());
+    plotNote_->setText(left.empty()
+                           ? QString()
+                           : QStringLiteral("The chart's width holds %1 value axes: widen the window to "
+                                            "plot %2 too.")
+                                 .arg(chart_->axesThatFit())
+                                 .arg(names.join(QStringLiteral(", "))));
 }
 
 void BandSweepWindow::relabel() {
@@ -230,9 +329,14 @@ std::vector<Field> BandSweepWindow::plottedFields() const {
 
 void BandSweepWindow::setUnits(UnitSystem units) {
     if (units == units_) return;
+    // The same antenna in the other units: the lengths are converted, never read anew.
+    entries_ = entriesIn(entries_, units_, units);
     units_ = units;
-    const QSignalBlocker blocker(unitBox_);
-    unitBox_->setCurrentIndex(units == UnitSystem::Metric ? 1 : 0);
+    {
+        const QSignalBlocker blocker(unitButtons_);
+        unitButton(units)->setChecked(true);
+    }
+    for (auto& [field, edit] : entryFields_) edit->showValue(entries_[field], entries_.saturated(field));
     relabel();
     recalculate();
 }
@@ -240,8 +344,10 @@ void BandSweepWindow::setUnits(UnitSystem units) {
 void BandSweepWindow::setRegion(Region region) {
     if (region == region_) return;
     region_ = region;
-    const QSignalBlocker blocker(regionBox_);
-    regionBox_->setCurrentIndex(regionNumber(region) - 1);
+    {
+        const QSignalBlocker blocker(regionButtons_);
+        regionButton(region)->setChecked(true);
+    }
     recalculate();
 }
 
@@ -250,7 +356,7 @@ void BandSweepWindow::showColumn(Field field, bool shown) {
     if (shown && found == shown_.end()) shown_.push_back(field);
     if (!shown && found != shown_.end()) shown_.erase(found);
     for (QAction* action : columnMenu_->actions()) {
-        if (action->text() == qs(fieldDef(field).key)) {
+        if (action->data().toInt() == static_cast<int>(field)) {
             const QSignalBlocker blocker(action);
             action->setChecked(shown);
         }
@@ -268,6 +374,16 @@ void BandSweepWindow::setPlotted(Field field, bool plotted) {
 
 void BandSweepWindow::entryAccepted(Field field) {
     DesignField* edit = entryFields_.at(field);
+    if (field == FAC && edit->acceptedAChange() && !form::factorInRange(edit->typedValue())) {
+        // Refused as the design window refuses it; the factor in use shows again.
+        showMessage(this, qs(kFactorMessage), kErrorCaption);
+        edit->showValue(entries_[field], entries_.saturated(field));
+        QTimer::singleShot(0, edit, [edit] {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        });
+        return;
+    }
     if (edit->acceptedAChange()) entries_.set(field, edit->typedValue());
     edit->showValue(entries_[field], entries_.saturated(field));
     recalculate();
@@ -290,8 +406,10 @@ void BandSweepWindow::fillTable() {
     table_->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < table_->columnCount(); ++c) {
         const Field field = c == 0 ? F : c == 1 ? F : fields[static_cast<std::size_t>(c - 2)];
-        table_->horizontalHeaderItem(c)->setToolTip(c == 0 ? QStringLiteral("amateur band")
-                                                           : qs(fieldDef(field).meaning));
+        // In words, for the eye (the tip) and the ear (the header's description).
+        const QString words = c == 0 ? QStringLiteral("amateur band") : qs(fieldDef(field).meaning);
+        table_->horizontalHeaderItem(c)->setToolTip(words);
+        table_->horizontalHeaderItem(c)->setData(Qt::AccessibleDescriptionRole, words);
     }
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const SweepRow& row = rows_[r];
@@ -316,7 +434,7 @@ void BandSweepWindow::replot() {
 }
 
 std::string BandSweepWindow::tableCsv() const {
-    return form::sweepCsv(rows_, tableFields());
+    return form::sweepCsv(rows_, tableFields(), units_, region_);
 }
 
 Status BandSweepWindow::exportTable(const QString& path) const {

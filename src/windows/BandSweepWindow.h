@@ -13,11 +13,12 @@
 #include "calc/Bands.h"
 #include "windows/BandChart.h"
 
-class QComboBox;
+class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace vx::windows {
@@ -50,8 +51,10 @@ public:
     void showColumn(Field field, bool shown);
     void setPlotted(Field field, bool plotted);
 
-    QComboBox* unitBox() const { return unitBox_; }
-    QComboBox* regionBox() const { return regionBox_; }
+    // The unit system and the region are radio buttons: a screen reader speaks the one chosen
+    // as it is reached and as the arrow keys choose another (it speaks no combo box's value).
+    QRadioButton* unitButton(UnitSystem units) const;
+    QRadioButton* regionButton(Region region) const;
     DesignField* entryField(Field field) const;
     QTableWidget* table() const { return table_; }
     QListWidget* plotList() const { return plotList_; }
@@ -59,6 +62,10 @@ public:
     QMenu* columnMenu() const { return columnMenu_; }
     QPushButton* button(SweepButton id) const { return buttons_.at(id); }
     QLabel* sourceNote() const { return source_; }
+    QLabel* plotNote() const { return plotNote_; }
+
+    // How many values the chart plots at most: two value axes on either side stay legible.
+    static constexpr int kMostPlotted = 4;
 
     // The table as the CSV export writes it: band, F and the shown columns, exact values.
     std::string tableCsv() const;
@@ -77,14 +84,18 @@ private:
     void relabel();
     void exportWith(SweepButton id);
 
-    Record entries_;
+    void plotChanged(int row);
+    void showPlotNote();
+
+    Record entries_;  // only values that the checks took
     UnitSystem units_;
     Region region_ = Region::One;
     std::vector<SweepRow> rows_;
     std::vector<Field> shown_;  // table columns after band and F
-    QComboBox* unitBox_ = nullptr;
-    QComboBox* regionBox_ = nullptr;
+    QButtonGroup* unitButtons_ = nullptr;
+    QButtonGroup* regionButtons_ = nullptr;
     QLabel* source_ = nullptr;
+    QLabel* plotNote_ = nullptr;
     std::map<Field, DesignField*> entryFields_;
     std::map<Field, QLabel*> entryLabels_;
     QTableWidget* table_ = nullptr;

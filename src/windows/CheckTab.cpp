@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include "platform/page/Paper.h"
 #include "platform/widgets/Accessible.h"
 #include "platform/widgets/PagePreview.h"
+#include "platform/widgets/ResultTable.h"
 #include "report/AntennaDrawing.h"
 #include "report/BuildSheet.h"
 #include "report/ReportValues.h"
@@ -223,8 +225,10 @@ void CheckTab::calibrateFromLog() {
 
 void CheckTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Coming to the tab, the focus goes to the one thing to type.
-    if (!isAncestorOf(QApplication::focusWidget())) turns_->setFocus(Qt::TabFocusReason);
+    // Coming to the tab, the focus goes to its first stop, the coil table, where reading starts.
+    // Not to a text field: its caret moves before its focus is told, and a screen reader then
+    // takes the focus in silence.
+    if (!isAncestorOf(QApplication::focusWidget())) coilTable_->setFocus(Qt::TabFocusReason);
 }
 
 void CheckTab::addSection(QWidget* section) {
@@ -260,60 +264,23 @@ QWidget* CheckTab::buildCoilCheck(const DialogUnits& du) {
     note->setWordWrap(true);
     column->addWidget(note);
 
-    // The figures are a table to a screen reader: the coils' names head the columns, the
-    // figures' names the rows.
-    auto* table = new QWidget(section);
-    table->setObjectName(QStringLiteral("coilTable"));
-    auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(du.y(1));
-    grid->addWidget(new QLabel(table), 0, 0);
-    for (int coil = 0; coil < 2; ++coil) {
-        auto* label = new QLabel(QString::fromUtf8(kCoilHeadings[coil]), table);
-        label->setFont(windowFont(8, true));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, 0, 1 + coil);
-    }
-    int row = 1;
-    auto addRow = [&](const QString& text) {
-        auto* label = new QLabel(text, table);
-        grid->addWidget(label, row, 0);
-        return label;
-    };
-    std::vector<QWidget*> columns[2];
+    // The coils' names head the columns, the figures' names the rows.
+    coilTable_ = new platform::ResultTable(
+        qs(form::kCoilCheckHeading),
+        {QStringLiteral("Figure"), QString::fromUtf8(kCoilHeadings[0]), QString::fromUtf8(kCoilHeadings[1])},
+        section);
+    coilTable_->setObjectName(QStringLiteral("coilTable"));
     for (const CoilFigure& figure : coilFigures()) {
-        QLabel* label =
-            addRow(QString::fromUtf8(figure.label.data(), static_cast<qsizetype>(figure.label.size())));
-        for (int coil = 0; coil < 2; ++coil) {
-            QLineEdit* field = valueField(
-                QStringLiteral("%1: %2").arg(QString::fromUtf8(kCoilNames[coil]), label->text()),
-                QStringLiteral("%1_%2").arg(
-                    coil == 0 ? "TUNING" : "SOURCE",
-                    QString::fromUtf8(figure.key.data(), static_cast<qsizetype>(figure.key.size()))),
-                du.x(62));
-            field->setParent(table);
-            figures_[{coil, &figure}] = field;
-            grid->addWidget(field, row, 1 + coil);
-            columns[coil].push_back(field);
-        }
-        label->setBuddy(figures_[{0, &figure}]);
-        ++row;
+        const QString label =
+            QString::fromUtf8(figure.label.data(), static_cast<qsizetype>(figure.label.size()));
+        figureRows_[&figure] = coilTable_->addRow(label);
     }
-    QLabel* label = addRow(QStringLiteral("Warnings"));
-    for (int coil = 0; coil < 2; ++coil) {
-        warnings_[coil] =
-            valueField(QStringLiteral("%1: Warnings").arg(QString::fromUtf8(kCoilNames[coil])),
-                       QStringLiteral("%1_WARNINGS").arg(coil == 0 ? "TUNING" : "SOURCE"), du.x(62));
-        warnings_[coil]->setParent(table);
-        warnings_[coil]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(warnings_[coil], row, 1 + coil);
-        columns[coil].push_back(warnings_[coil]);
+    warningsRow_ = coilTable_->addRow(QStringLiteral("Warnings"));
+    for (int coil = 1; coil <= 2; ++coil) {
+        coilTable_->horizontalHeader()->setSectionResizeMode(coil, QHeaderView::Fixed);
+        coilTable_->setColumnWidth(coil, du.x(62));
     }
-    label->setBuddy(warnings_[0]);
-    grid->setColumnStretch(0, 1);
-    column->addWidget(table);
-    platform::setGridTable(table, grid, qs(form::kCoilCheckHeading));
-    for (const auto& figures : columns) platform::moveWithArrows(figures);
+    column->addWidget(coilTable_);
     return section;
 }
 
@@ -391,15 +358,24 @@ void CheckTab::showDesign(const Record& design, UnitSystem units) {
     model_->showDesign(design, units);
     const DesignCoilCheck check = checkDesignCoils(design, units);
     const CoilCheck* coils[2] = {&check.tuning, &check.source};
-    for (auto& [key, field] : figures_) {
-        const auto& [coil, figure] = key;
-        field->setText(QString::fromStdString(figureText(*coils[coil], *figure)));
+    // Each cell described by its coil and its row, as the figures' fields used to be named.
+    const auto described = [this](int coil, int row) {
+        return QStringLiteral("%1: %2").arg(QString::fromUtf8(kCoilNames[coil]),
+                                            coilTable_->cellText(row, 0));
+    };
+    for (const auto& [figure, row] : figureRows_) {
+        for (int coil = 0; coil < 2; ++coil) {
+            coilTable_->setCell(row, 1 + coil, QString::fromStdString(figureText(*coils[coil], *figure)),
+                                described(coil, row));
+        }
     }
     for (int coil = 0; coil < 2; ++coil) {
-        warnings_[coil]->setText(warningWords(*coils[coil]));
-        warnings_[coil]->setToolTip(warningMeaning(*coils[coil]));
-        warnings_[coil]->setAccessibleDescription(warningMeaning(*coils[coil]));
-        warnings_[coil]->setCursorPosition(0);
+        const QString meaning = warningMeaning(*coils[coil]);
+        coilTable_->setCell(warningsRow_, 1 + coil, warningWords(*coils[coil]),
+                            meaning.isEmpty()
+                                ? described(coil, warningsRow_)
+                                : described(coil, warningsRow_) + QStringLiteral(". ") + meaning,
+                            true);
     }
     measurements_->showDesign(design, units);
     showModelToLog();
@@ -425,6 +401,9 @@ void CheckTab::findFactor() {
     scatter_->clear();
     calibration_ = calibrateFactor(design_, units_, *measured_);
     showCalibration();
+    platform::announce(this, QStringLiteral("Capacitance Factor found: %1. It gives %2 turns; the turns that "
+                                            "worked lie %3.")
+                                 .arg(factorFound_->text(), turnsFound_->text(), reach_->text()));
 }
 
 void CheckTab::showCalibration() {

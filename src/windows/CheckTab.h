@@ -23,9 +23,13 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace vx::platform {
+class ResultTable;
+}
+
 namespace vx::windows {
 
-inline constexpr std::string_view kCheckTab = "Check";
+inline constexpr std::string_view kCheckTab = "   Check";  // led in by blanks, as the other pages
 
 class DrawingView;
 class MeasurementsSection;
@@ -43,12 +47,14 @@ public:
     void showDesign(const Record& design, UnitSystem units);
 
     // A further section below those there are (the tab takes it over). For a screen reader and
-    // the keyboard, as the sections there are: read-only figures no stop of Tab, Up and Down
-    // through a section's fields (platform::moveWithArrows), a table told as one
-    // (platform::setGridTable).
+    // the keyboard, as the sections there are: figures in a platform::ResultTable (one Tab stop,
+    // arrows inside, each cell read with its row and column), an entry's read-only results
+    // reached with Up and Down from it (platform::moveWithArrows), and the outcome of what a
+    // button did told with platform::announce, as the factor found and the model run are.
     void addSection(QWidget* section);
 
     QWidget* drawing() const;
+    platform::ResultTable* coilTable() const { return coilTable_; }
     QLineEdit* turnsField() const { return turns_; }
     QPushButton* findButton() const { return find_; }
     QPushButton* applyButton() const { return apply_; }
@@ -81,8 +87,9 @@ private:
     QLineEdit* factorField_;
     DrawingView* drawing_ = nullptr;
     QVBoxLayout* sections_ = nullptr;
-    std::map<std::pair<int, const CoilFigure*>, QLineEdit*> figures_;  // coil 0 tuning, 1 source
-    QLineEdit* warnings_[2] = {nullptr, nullptr};
+    platform::ResultTable* coilTable_ = nullptr;  // column 1 the tuning coil, 2 the source coil
+    std::map<const CoilFigure*, int> figureRows_;
+    int warningsRow_ = 0;
     QLineEdit* turns_ = nullptr;
     QPushButton* find_ = nullptr;
     QPushButton* apply_ = nullptr;

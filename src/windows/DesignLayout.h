@@ -68,6 +68,13 @@ using form::kOverflowTip;
 using form::kSaturatedTip;
 using form::kSaveWithoutDesigner;
 using form::kSpecificationsTab;
+// The open dialog's Cancel when the window opens: cancelling there gives an empty design.
+inline constexpr std::string_view kNewDesign = "New design";
+// Where the window's files go, under the unit line.
+inline constexpr std::string_view kWorkingFolderLine = "Files go to: ";
+// A save whose file holds another design: "Replace", "Save under another name…" or "Cancel".
+inline constexpr std::string_view kReplaceCaption = "Replace Design?";
+inline constexpr std::string_view kSaveAsTitle = "Save Design As";
 
 QString helpText();
 QString helpDrawingNote();

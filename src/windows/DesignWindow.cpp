@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -13,11 +14,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <chrono>
 
 #include "files/DesignFile.h"
@@ -27,6 +31,7 @@
 #include "platform/launch/LinkLauncher.h"
 #include "platform/launch/Spreadsheet.h"
 #include "platform/widgets/Accessible.h"
+#include "shell/ProgramFolders.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/UserFile.h"
@@ -35,14 +40,17 @@
 #include "windows/Dialogs.h"
 #include "windows/EmailResultsButton.h"
 #include "windows/LaunchMessages.h"
+#include "windows/ModelSection.h"
 #include "windows/PrintVX.h"
 #include "windows/WaitCursor.h"
+#include "windows/WindowFit.h"
 
 namespace vx::windows {
 
 namespace {
 
 const QColor kNavy(0, 0, 128);
+constexpr int kStatusHeight = 10;  // the status line below the pages, in dialog units
 
 // Where the columns stand on the Specifications page, in dialog units.
 struct ColumnGeometry {
@@ -109,6 +117,7 @@ std::optional<LastDesign>& lastDesign() {
 
 DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     : QDialog(parent), units_(units), variant_(unitVariant(units)), launcher_(&platform::desktopLauncher()) {
+    platform::installAccessibility();
     // Opening, steps 1 to 3; the open dialog follows once the window shows.
     record_ = Record{};
     currentFile_.clear();
@@ -116,6 +125,7 @@ DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     buildWindow();
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
     userFileError_ = useUserFileOf(workingFolder());
+    showWorkingFolder();
     showFields();
     fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);  // the first entry
 }
@@ -143,6 +153,10 @@ QString DesignWindow::unitLine() const {
     return unitLine_->text();
 }
 
+QString DesignWindow::folderLine() const {
+    return folderLine_->accessibleName();
+}
+
 UnitSystem DesignWindow::calculationUnits() const {
     if (units_ == UnitSystem::Metric) return UnitSystem::Metric;
     return shell::programState().unitFlag == 1 ? UnitSystem::Metric : UnitSystem::Imperial;
@@ -161,9 +175,22 @@ void DesignWindow::buildWindow() {
                                                : QStringLiteral("ImperialDesign"));
     setWindowTitle(qs(variant_.title));
     if (QFileInfo::exists(QStringLiteral(":/vx.svg"))) setWindowIcon(QIcon(QStringLiteral(":/vx.svg")));
-    setFixedSize(du.x(529), du.y(324));
+    // The window's own layout at its font's size, scrolling when the screen is smaller (a laptop,
+    // a large scaling); the window can be made smaller, never larger than its content.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("designScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("designContent"));
+    content_->setFixedSize(du.x(529), du.y(324 + kStatusHeight));
+    QWidget* const base = content_;
 
-    auto* panel = new QFrame(this);
+    auto* panel = new QFrame(base);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setGeometry(du.rect(0, 0, 529, 23));
     auto* heading = new QLabel(qs(variant_.heading), panel);
@@ -172,7 +199,7 @@ void DesignWindow::buildWindow() {
     heading->setGeometry(du.rect(6, 2, 380, 19));
     makeButton(panel, ButtonId::Select, du.rect(436, 4, 86, 15));
 
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabWidget(base);
     tabs_->setGeometry(du.rect(3, 25, 523, 296));
     tabs_->tabBar()->setFont(windowFont(12, true));
     // Tab goes over entries and buttons only; Ctrl+Tab and Ctrl+Page Down change the page.
@@ -188,6 +215,19 @@ void DesignWindow::buildWindow() {
     buildHelp(help, du);
     check_ = new CheckTab(units_, fields_.at(Field::FAC));
     tabs_->addTab(check_, qs(kCheckTab));
+    // A screen reader names the page the focus comes into; a tip of a field on one page goes
+    // when another is shown.
+    for (int i = 0; i < tabs_->count(); ++i) platform::setPage(tabs_->widget(i), tabs_->tabText(i).trimmed());
+    connect(tabs_, &QTabWidget::currentChanged, this, [] { QToolTip::hideText(); });
+
+    statusLine_ = new QLabel(base);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setGeometry(du.rect(6, 322, 517, kStatusHeight));
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->hide();  // until there is something to say
+    scroll->setWidget(content_);
+    setMaximumSize(content_->size() + QSize(2, 2));
+    openWithinScreen(this, content_->size());
     for (int i = 0; i < tabs_->count(); ++i) {
         tabs_->setTabToolTip(i, QStringLiteral("%1 (Ctrl+Tab: the next page, Ctrl+Shift+Tab: the one before)")
                                     .arg(tabs_->tabText(i).trimmed()));
@@ -311,6 +351,24 @@ void DesignWindow::buildSpecifications(QWidget* page, const DialogUnits& du) {
     setTextColour(unitLine_, Qt::red, QPalette::WindowText);
     unitLine_->setGeometry(
         du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, 14));
+    right += 16;
+
+    folderLine_ = new QLabel(page);
+    folderLine_->setObjectName(QStringLiteral("folderLine"));
+    folderLine_->setGeometry(
+        du.rect(kRight.labelX, right, kRight.fieldX + kRight.fieldWidth - kRight.labelX, kFieldHeight));
+    folderLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void DesignWindow::showWorkingFolder() {
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    const QString whole = qs(kWorkingFolderLine) + folder;
+    // A long path loses its middle on the screen; the tip and a screen reader have it whole.
+    const QFontMetrics metrics(folderLine_->font());
+    const int room = folderLine_->width() - metrics.horizontalAdvance(qs(kWorkingFolderLine));
+    folderLine_->setText(qs(kWorkingFolderLine) + metrics.elidedText(folder, Qt::ElideMiddle, room));
+    folderLine_->setToolTip(folder);
+    folderLine_->setAccessibleName(whole);
 }
 
 void DesignWindow::buildHelp(QWidget* page, const DialogUnits& du) {
@@ -395,11 +453,13 @@ void DesignWindow::showEvent(QShowEvent* event) {
             if (startEntries_) {
                 record_ = *startEntries_;
                 edited_ = true;
+                // Held to the check as a typed factor is: none refused is saved or reported.
+                factorRefused_ = !factorInRange(record_.get(Field::FAC));
                 showFields();
                 queueKey(shortcutKey(ButtonId::Recalc));
                 return;
             }
-            selectAntenna();
+            chooseDesign(true);
         },
         Qt::QueuedConnection);
 }
@@ -520,22 +580,61 @@ void DesignWindow::buttonPressed(ButtonId id) {
 // What the buttons do
 
 void DesignWindow::selectAntenna() {
+    chooseDesign(false);
+}
+
+void DesignWindow::chooseDesign(bool opening) {
     updateStep();
     const QString proposed = currentFile_.isEmpty() ? QDir::currentPath() : currentFile_;
+    OpenDialogExtras extras;
+    // Cancelling as the window opens leaves it empty, for a new design; later it keeps the design.
+    if (opening) extras.cancel = qs(kNewDesign);
+    extras.places << QString::fromStdString(shell::examplesFolder().string());
     const auto chosen =
-        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed);
+        chooseFileToOpen(this, qs(kOpenTitle), qs(kOpenFilterName), qs(kOpenFilterPattern), proposed, extras);
+    takeKeyboardBack();
     if (chosen) {
         const QFileInfo info(*chosen);
         currentFile_ = info.absoluteFilePath();
-        QDir::setCurrent(info.absolutePath());
-        // From now on the designer comes from the user file of this folder; a failure to open it
-        // is met when a results line needs the designer.
-        (void)useUserFileOf(workingFolder());
+        // The examples are the program's own, read only and shared: opening one leaves the files
+        // where they were going.
+        if (!shell::isExamplesFolder(toPath(info.absolutePath()))) {
+            QDir::setCurrent(info.absolutePath());
+            // From now on the designer comes from the user file of this folder; a failure to open
+            // it is met when a results line needs the designer.
+            (void)useUserFileOf(workingFolder());
+            showWorkingFolder();
+        }
     } else if (edited_) {
         // Reloading the file would throw away what the user typed since.
         return;
     }
     loadCurrentFile();
+}
+
+void DesignWindow::takeKeyboardBack() {
+    // A file name typed in the open dialog and taken with Enter while its completion list shows
+    // leaves no window active and nothing focused (Qt 6.4): the window takes the keyboard back,
+    // now and once the dialog's last events are through, on its first entry.
+    const auto take = [this] {
+        if (!isVisible()) return;
+        activateWindow();
+        raise();
+        if (QApplication::focusWidget() == nullptr || !isAncestorOf(QApplication::focusWidget()))
+            fields_.at(Field::F)->setFocus(Qt::OtherFocusReason);
+    };
+    take();
+    QTimer::singleShot(0, this, take);
+}
+
+void DesignWindow::reject() {
+    // Escape or the close box while the model runs: the run would be lost.
+    if (check_->modelSection()->running() &&
+        askQuestion(this, QStringLiteral("The model check is still running.|Stop it and close the window?"),
+                    qs(variant_.title), Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    QDialog::reject();
 }
 
 void DesignWindow::loadCurrentFile() {
@@ -589,18 +688,22 @@ void DesignWindow::save() {
         return;
     }
     const std::filesystem::path folder = workingFolder();
-    files::removeWorkingCopy(folder);
-    if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
     const std::string name =
         files::designFileName(record_.get(Field::F), record_.get(Field::CD), record_.get(Field::LD), units_);
-    const std::filesystem::path path = folder / name;
     const int unitKey = units_ == UnitSystem::Metric ? 1 : shell::programState().unitFlag;
+    // Another design under the same name is not replaced unasked; nothing is changed before.
+    const std::optional<std::filesystem::path> target = saveTarget(folder, name, unitKey);
+    if (!target) return;
+    const std::filesystem::path& path = *target;
+    files::removeWorkingCopy(folder);
+    if (units_ == UnitSystem::Metric) shell::programState().unitFlag = 1;
     const Status saved = files::saveDesign(path, record_, unitKey);
     if (!saved) {
         // The values stay as the user has them; nothing is loaded back.
         showMessage(this,
                     QStringLiteral("The design could not be saved as %1.|%2")
-                        .arg(QString::fromStdString(name), QString::fromStdString(saved.reason())),
+                        .arg(QString::fromStdString(path.filename().string()),
+                             QString::fromStdString(saved.reason())),
                     kErrorCaption);
         return;
     }
@@ -614,6 +717,54 @@ void DesignWindow::save() {
     }
     showFields();
     loadCurrentFile();
+    const QString said =
+        QStringLiteral("Saved as %1 in %2.")
+            .arg(QString::fromStdString(path.filename().string()),
+                 QDir::toNativeSeparators(QString::fromStdString(path.parent_path().string())));
+    statusLine_->setText(said);
+    statusLine_->setToolTip(said);
+    statusLine_->show();
+    platform::announce(this, said);
+}
+
+bool DesignWindow::isCurrentFile(const std::filesystem::path& path) const {
+    if (currentFile_.isEmpty()) return false;
+    const std::filesystem::path current = toPath(currentFile_);
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, current, ec)) return true;
+    return path.lexically_normal() == current.lexically_normal();
+}
+
+std::optional<std::filesystem::path> DesignWindow::saveTarget(const std::filesystem::path& folder,
+                                                              const std::string& name, int unitKey) {
+    const std::filesystem::path path = folder / name;
+    // Saving the window's own design file again is what a save is for.
+    if (isCurrentFile(path)) return path;
+    const auto other = files::otherDesignAt(path, record_, unitKey);
+    if (!other) return path;
+    const QString question =
+        QStringLiteral("%1 already holds another design:|%2.||Replace it with this design (%3)?")
+            .arg(QString::fromStdString(path.string()),
+                 QString::fromStdString(files::designInWords(other->record, other->unitKey)),
+                 QString::fromStdString(files::designInWords(record_, unitKey)));
+    switch (askQuestion(this, question, qs(kReplaceCaption), Buttons::ReplaceSaveAsCancel)) {
+        case Answer::Replace:
+            return path;
+        case Answer::SaveAs:
+            break;
+        default:
+            return std::nullopt;
+    }
+    // A name of the same form that no file holds yet, in the same folder.
+    const std::filesystem::path stem = path.stem();
+    std::filesystem::path proposed = path;
+    std::error_code ec;
+    for (int n = 2; n < 1000 && std::filesystem::exists(proposed, ec); ++n)
+        proposed = folder / (stem.string() + "-" + std::to_string(n) + ".ini");
+    const auto chosen = chooseFileToSave(this, qs(kSaveAsTitle), qs(kOpenFilterName), qs(kOpenFilterPattern),
+                                         QString::fromStdString(proposed.string()), QStringLiteral("ini"));
+    if (!chosen) return std::nullopt;
+    return toPath(*chosen);
 }
 
 Status DesignWindow::useUserFileOf(const std::filesystem::path& folder) {

@@ -65,7 +65,13 @@ public:
     QLineEdit* fieldEdit(Field field) const;
     QPushButton* button(ButtonId id) const;
     QString unitLine() const;
+    // The line that says where the window's files go: "Files go to: FOLDER".
+    QString folderLine() const;
     QTabWidget* tabs() const { return tabs_; }
+    // The window's layout, at its full size (the window shows what of it fits, and scrolls).
+    QWidget* content() const { return content_; }
+    // The line below the pages: what the last save did.
+    QLabel* statusLine() const { return statusLine_; }
 
     // The unit system a recalculation uses now: the Metric window always Metric, the
     // Imperial window Metric while the global unit flag is 1.
@@ -82,6 +88,9 @@ public:
 
     // Who starts the browser and the spreadsheet program (the desktop's unless changed).
     void setProgramLauncher(platform::ProgramLauncher& launcher) { launcher_ = &launcher; }
+
+    // Escape, Close and the close box: asks first while the model check runs.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,6 +117,14 @@ private:
     void openForum();
     void closeWindow();
 
+    void chooseDesign(bool opening);
+    void showWorkingFolder();
+    // Where a save of the record goes: the file of its name in the folder, another name when the
+    // file holds another design and the user says so, nothing when the user cancels.
+    std::optional<std::filesystem::path> saveTarget(const std::filesystem::path& folder,
+                                                    const std::string& name, int unitKey);
+    bool isCurrentFile(const std::filesystem::path& path) const;
+    void takeKeyboardBack();
     void loadCurrentFile();
     void reactToUnitKey(int unitKey);
     void updateStep();
@@ -139,6 +156,9 @@ private:
     std::map<Field, DesignField*> fields_;
     std::map<ButtonId, QPushButton*> buttons_;
     QLabel* unitLine_ = nullptr;
+    QLabel* folderLine_ = nullptr;
+    QWidget* content_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     CheckTab* check_ = nullptr;
 };

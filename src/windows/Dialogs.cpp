@@ -2,8 +2,10 @@
 #include "windows/Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace vx::windows {
 
@@ -52,7 +54,7 @@ void showUserFileError(QWidget* parent, const Status& error) {
 
 void showMessage(QWidget* parent, const QString& text, const QString& caption) {
     if (auto* script = DialogScript::current()) {
-        Prompt prompt{Prompt::Kind::Message, withLineBreaks(text), caption};
+        Prompt prompt{Prompt::Kind::Message, withLineBreaks(text), caption, {}, {}};
         script->prompts_.push_back(prompt);
         if (!script->answers_.empty() && script->answers_.front() == Answer::Ok) {
             script->answers_.pop_front();
@@ -67,7 +69,7 @@ void showMessage(QWidget* parent, const QString& text, const QString& caption) {
 
 Answer askQuestion(QWidget* parent, const QString& text, const QString& caption, Buttons buttons) {
     if (auto* script = DialogScript::current()) {
-        Prompt prompt{Prompt::Kind::Question, withLineBreaks(text), caption};
+        Prompt prompt{Prompt::Kind::Question, withLineBreaks(text), caption, {}, {}};
         script->prompts_.push_back(prompt);
         if (script->answers_.empty()) {
             script->unexpected_.push_back(prompt);
@@ -76,6 +78,19 @@ Answer askQuestion(QWidget* parent, const QString& text, const QString& caption,
         Answer a = script->answers_.front();
         script->answers_.pop_front();
         return a;
+    }
+    if (buttons == Buttons::ReplaceSaveAsCancel) {
+        QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), QMessageBox::NoButton, parent);
+        QPushButton* replace = box.addButton(QStringLiteral("&Replace"), QMessageBox::DestructiveRole);
+        QPushButton* saveAs =
+            box.addButton(QStringLiteral("&Save under another name\u2026"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == replace) return Answer::Replace;
+        if (box.clickedButton() == saveAs) return Answer::SaveAs;
+        return Answer::Cancel;
     }
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     if (buttons == Buttons::SaveCancel) set = QMessageBox::Save | QMessageBox::Cancel;
@@ -108,23 +123,37 @@ std::optional<QString> DialogScript::takeFile(const Prompt& prompt) {
 }
 
 std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& title, const QString& filterName,
-                                        const QString& pattern, const QString& proposed) {
+                                        const QString& pattern, const QString& proposed,
+                                        const OpenDialogExtras& extras) {
     if (auto* script = DialogScript::current())
-        return script->takeFile({Prompt::Kind::OpenFile, proposed, title});
-    QString chosen = QFileDialog::getOpenFileName(parent, title, proposed,
-                                                  QStringLiteral("%1 (%2)").arg(filterName, pattern));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+        return script->takeFile({Prompt::Kind::OpenFile, proposed, title, extras.cancel, extras.places});
+    QFileDialog dialog(parent, title, proposed, QStringLiteral("%1 (%2)").arg(filterName, pattern));
+    // A desktop's own dialog may show neither another Cancel text nor extra places.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!extras.cancel.isEmpty()) dialog.setLabelText(QFileDialog::Reject, extras.cancel);
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& folder : extras.places) {
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (QFileInfo(folder).isDir() && !places.contains(url)) places.append(url);
+    }
+    dialog.setSidebarUrls(places);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 std::optional<QString> chooseFileToSave(QWidget* parent, const QString& title, const QString& filterName,
-                                        const QString& pattern, const QString& proposed) {
+                                        const QString& pattern, const QString& proposed,
+                                        const QString& suffix) {
     if (auto* script = DialogScript::current())
-        return script->takeFile({Prompt::Kind::SaveFile, proposed, title});
-    QString chosen = QFileDialog::getSaveFileName(parent, title, proposed,
-                                                  QStringLiteral("%1 (%2)").arg(filterName, pattern));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+        return script->takeFile({Prompt::Kind::SaveFile, proposed, title, {}, {}});
+    QFileDialog dialog(parent, title, proposed, QStringLiteral("%1 (%2)").arg(filterName, pattern));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace vx::windows

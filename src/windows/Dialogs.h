@@ -14,8 +14,9 @@ class QWidget;
 
 namespace vx::windows {
 
-enum class Answer { Ok, Yes, No, Save, Cancel };
-enum class Buttons { Ok, SaveCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Save, Cancel, Replace, SaveAs };
+// ReplaceSaveAsCancel: "Replace", "Save under another name…" and "Cancel" (the default).
+enum class Buttons { Ok, SaveCancel, YesNo, YesNoCancel, ReplaceSaveAsCancel };
 
 // One caption for each kind of error: the program's own messages, a file or record error of the
 // user file (as the error manager shows it), and a name that the key already holds.
@@ -30,21 +31,33 @@ void showUserFileError(QWidget* parent, const Status& error);
 
 struct Prompt {
     enum class Kind { Message, Question, OpenFile, SaveFile } kind;
-    QString text;     // message text with '|' already turned into line breaks
-    QString caption;  // window title
+    QString text;        // message text with '|' already turned into line breaks; a file dialog's proposal
+    QString caption;     // window title
+    QString cancel;      // an open dialog's Cancel button, when it reads otherwise
+    QStringList places;  // folders an open dialog offers beside the usual ones
+};
+
+// What an open dialog offers beyond the title, the filter and the proposal.
+struct OpenDialogExtras {
+    QString cancel;      // the Cancel button's text; empty: "Cancel"
+    QStringList places;  // folders for the dialog's side bar (those that exist are shown)
 };
 
 // Message box with one OK button and no icon; a '|' in the text starts a new line.
 void showMessage(QWidget* parent, const QString& text, const QString& caption);
 // The same with the given buttons; returns the button pressed (Cancel when closed).
 Answer askQuestion(QWidget* parent, const QString& text, const QString& caption, Buttons buttons);
-// The system's open-file dialog; the chosen file's full path, or nullopt when cancelled.
+// The open-file dialog (the toolkit's own, so that the extras show on every desktop); the chosen
+// file's full path, or nullopt when cancelled. Only an existing file can be chosen.
 std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& title, const QString& filterName,
-                                        const QString& pattern, const QString& proposed);
+                                        const QString& pattern, const QString& proposed,
+                                        const OpenDialogExtras& extras = {});
 // The system's save-file dialog, which asks before a file is replaced; the chosen full path, or
-// nullopt when cancelled. A script answers it as it answers the open dialog.
+// nullopt when cancelled. A name typed without an extension gets `suffix`, when one is given. A
+// script answers it as it answers the open dialog.
 std::optional<QString> chooseFileToSave(QWidget* parent, const QString& title, const QString& filterName,
-                                        const QString& pattern, const QString& proposed);
+                                        const QString& pattern, const QString& proposed,
+                                        const QString& suffix = {});
 
 // Test seam: while a script is installed, no dialog is shown. Each prompt is recorded and
 // takes the next scripted answer; a prompt with no answer left is recorded as unexpected
@@ -74,9 +87,9 @@ private:
     friend void showMessage(QWidget*, const QString&, const QString&);
     friend Answer askQuestion(QWidget*, const QString&, const QString&, Buttons);
     friend std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&,
-                                                   const QString&);
+                                                   const QString&, const OpenDialogExtras&);
     friend std::optional<QString> chooseFileToSave(QWidget*, const QString&, const QString&, const QString&,
-                                                   const QString&);
+                                                   const QString&, const QString&);
     std::optional<QString> takeFile(const Prompt& prompt);
     std::deque<Answer> answers_;
     std::deque<std::optional<QString>> files_;

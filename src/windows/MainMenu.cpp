@@ -18,6 +18,7 @@
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
 #include "windows/UserBrowse.h"
+#include "windows/UserGuide.h"
 
 namespace vx::windows {
 
@@ -81,6 +82,15 @@ void MainMenu::buildMenuBar() {
     pictures_ = bar->addAction(QStringLiteral("   Pictures"));
     profiles_ = bar->addAction(QStringLiteral("   Designer Profiles"));
     about_ = bar->addAction(QStringLiteral("    AboutThisProgram"));
+    // A drop-down as "   Antenna Design" is: an item of its own at the end of the bar made the
+    // keyboard's walk along the bar unreliable for a screen reader.
+    helpMenu_ = bar->addMenu(QStringLiteral("   Help"));
+    help_ = helpMenu_->addAction(QStringLiteral("   User Guide"));
+    help_->setShortcut(QKeySequence(Qt::Key_F1));
+    help_->setShortcutContext(Qt::WidgetShortcut);  // F1 itself is the application's (HelpKey)
+    // Ctrl+Q quits, as in other programs; the item keeps its own caption.
+    shutdown_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    shutdown_->setShortcutContext(Qt::WindowShortcut);
 
     connect(shutdown_, &QAction::triggered, this, &QWidget::close);
     connect(imperial_, &QAction::triggered, this,
@@ -90,6 +100,7 @@ void MainMenu::buildMenuBar() {
     connect(pictures_, &QAction::triggered, this, [this] { pictures(this); });
     connect(profiles_, &QAction::triggered, this, [this] { VX1Browse(this); });
     connect(about_, &QAction::triggered, this, [this] { AboutVX(this); });
+    connect(help_, &QAction::triggered, this, [this] { openUserGuide(this); });
 }
 
 void MainMenu::buildPage() {

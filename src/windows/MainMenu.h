@@ -27,6 +27,8 @@ public:
     QAction* picturesAction() const { return pictures_; }
     QAction* profilesAction() const { return profiles_; }
     QAction* aboutAction() const { return about_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QAction* helpAction() const { return help_; }
 
     QLabel* welcomeText() const { return welcome_; }
     QLabel* informationText() const { return information_; }
@@ -52,6 +54,8 @@ private:
     QAction* pictures_ = nullptr;
     QAction* profiles_ = nullptr;
     QAction* about_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* help_ = nullptr;
     QLabel* welcome_ = nullptr;
     QLabel* information_ = nullptr;
     QLabel* caption_ = nullptr;

@@ -102,9 +102,10 @@ void ModelChart::plot(std::span<const model::SweepPoint> sweep, double frequency
         resonanceMHz && *resonanceMHz >= first / kWidenedReach && *resonanceMHz <= last * kWidenedReach;
 
     QValueAxis* x = axis(c, QStringLiteral("Frequency (MHz)"), Qt::black, Qt::AlignBottom);
-    x->setRange(resonanceOnChart ? std::min(first, *resonanceMHz) : first,
-                resonanceOnChart ? std::max(last, *resonanceMHz) : last);
-    x->applyNiceNumbers();
+    // Across the sweep and no further (round numbers would leave much of the width empty).
+    const double left = resonanceOnChart ? std::min(first, *resonanceMHz) : first;
+    const double right = resonanceOnChart ? std::max(last, *resonanceMHz) : last;
+    x->setRange(left, right);
     QValueAxis* r = axis(c, QStringLiteral("R (ohm)"), kResistanceColour, Qt::AlignLeft);
     QValueAxis* jx = axis(c, QStringLiteral("X (ohm)"), kReactanceColour, Qt::AlignRight);
 
@@ -124,6 +125,14 @@ void ModelChart::plot(std::span<const model::SweepPoint> sweep, double frequency
     }
     span(r, lowR, highR);
     span(jx, lowX, highX);
+    // Where the reactance crosses zero the antenna is resonant: the zero line shows it.
+    if (jx->min() < 0 && jx->max() > 0) {
+        QLineSeries* zero = series(c, QStringLiteral("X = 0"), kReactanceColour.lighter(140), Qt::DotLine);
+        zero->append(left, 0);
+        zero->append(right, 0);
+        zero->attachAxis(x);
+        zero->attachAxis(jx);
+    }
     resistance->attachAxis(x);
     resistance->attachAxis(r);
     reactance->attachAxis(x);

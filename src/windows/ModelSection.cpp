@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/ModelSection.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include "files/FileText.h"
 #include "platform/launch/Background.h"
 #include "platform/widgets/Accessible.h"
+#include "platform/widgets/ResultTable.h"
 #include "windows/CheckLook.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
@@ -109,7 +111,10 @@ private:
 QTableWidget* figureTable(const QString& name, const QString& accessibleName, const QString& description,
                           const QStringList& columns, const QStringList& rows, int headerWidth,
                           int columnWidth, QWidget* parent) {
-    auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(columns.size()), parent);
+    // The current cell framed while the table has the focus, and told as the focus comes in.
+    auto* table = new platform::KeyboardTable(parent);
+    table->setRowCount(static_cast<int>(rows.size()));
+    table->setColumnCount(static_cast<int>(columns.size()));
     table->setObjectName(name);
     table->setAccessibleName(accessibleName);
     table->setAccessibleDescription(description);
@@ -167,8 +172,9 @@ ModelSection::ModelSection(UnitSystem units, QWidget* parent) : QWidget(parent),
     runButton_ =
         button(QStringLiteral("Run model"), QStringLiteral("runModel"),
                QStringLiteral("Solves the design as a NEC-2 model with nec2c, in the background."), this);
-    cancelButton_ = button(QStringLiteral("Cancel"), QStringLiteral("cancelModel"),
-                           QStringLiteral("Stops the model run."), this);
+    cancelButton_ = button(QStringLiteral("&Cancel"), QStringLiteral("cancelModel"),
+                           QStringLiteral("Stops the model run (Alt+C)."), this);
+    platform::setAccessibleKeys(cancelButton_, {QKeySequence(Qt::ALT | Qt::Key_C)});
     exportButton_ = button(
         QStringLiteral("Export NEC deck…"), QStringLiteral("exportDeck"),
         QStringLiteral("Saves the model as a NEC-2 deck for nec2c, xnec2c and other NEC-2 programs."), this);
@@ -358,7 +364,8 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
     if (run != runs_) return;
     run_.reset();
     progress_->hide();
-    if (outcome) {
+    const bool solved = static_cast<bool>(outcome);
+    if (solved) {
         result_ = std::move(outcome).value();
         resultDeck_ = runDeck_;
         chart_->plot(result_->sweep, runFrequency_, result_->figures.resonanceMHz);
@@ -381,7 +388,21 @@ void ModelSection::finish(int run, Result<model::ModelResult> outcome) {
         said_ = QString::fromStdString(outcome.reason());
     }
     showFigures();
+    // The focus leaves the button that the run's end disables before it is disabled, lest it
+    // pass to the next (a second Space would export): to the model's figures when there are
+    // some, else back to Run model. Either way the outcome is told.
+    QWidget* focus = QApplication::focusWidget();
+    if (isVisible() && (focus == cancelButton_ || focus == runButton_ || focus == nullptr)) {
+        if (solved) {
+            table_->setCurrentCell(0, kModel);
+            table_->setFocus(Qt::OtherFocusReason);
+        } else if (!deck_.empty()) {
+            runButton_->setEnabled(true);
+            runButton_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     showState();
+    platform::announce(this, said_);
     emit runEnded();
 }
 
@@ -499,8 +520,9 @@ void ModelSection::showState() {
             QStringLiteral("Run the model to solve the design with nec2c: some seconds, in the background.");
     }
     status_->setText(text);
-    runButton_->setEnabled(!run_ && !deck_.empty());
+    // Cancel first: the focus on Run model, disabled as a run starts, passes to it.
     cancelButton_->setEnabled(run_ && !run_->cancelled());
+    runButton_->setEnabled(!run_ && !deck_.empty());
     exportButton_->setEnabled(!deck_.empty());
 }
 

@@ -32,9 +32,10 @@ const QString kSaveRecordCaption = QStringLiteral("Save Record");
 const QString kSaveRecordText = QStringLiteral("Do you want to save the changes to this record?");
 const QString kConfirmDeleteCaption = QStringLiteral("Confirm Delete");
 const QString kConfirmDeleteText = QStringLiteral("Are you sure you want to delete the highlighted record?");
-// Profiles that hold one name ignoring letter case: all kept, the first in the key.
+// Profiles that hold one name, as names are compared: all kept, the first in the key.
 const QString kSameNamesText = QStringLiteral(
-    "Some designer profiles hold the same name, compared without regard to letter case:|%1|"
+    "Some designer profiles hold the same name, compared without regard to letter case, to how "
+    "their accents are typed and to invisible characters:|%1|"
     "Each is kept, but only the first is printed on the report. Change or delete the others.");
 
 // The "User" column is left-aligned with a small indent.

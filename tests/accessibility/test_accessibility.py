@@ -13,6 +13,7 @@ Run with Debian's own Python: it has the gi bindings of the AT-SPI library.
 """
 
 import os
+import pty
 import re
 import select
 import shutil
@@ -20,7 +21,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 import warnings
 from pathlib import Path
 
@@ -30,6 +33,8 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 # this test beside every other test, and on a 2-core machine a window can take many seconds.
 STEP_TIMEOUT = 60  # seconds for one thing to show
 WHOLE_TIMEOUT = 540  # seconds for everything, within ctest's limit, so that the end is ours
+KEY_GAP = 0.125  # seconds at least between two keys while the screen reader listens: 8 a second
+QUIET = 0.3  # seconds without a line of its log after which the screen reader has said its piece
 MENU = "VX Antenna Designer 5.091"
 
 services = []  # (name, Popen), stopped in reverse order
@@ -360,6 +365,7 @@ def images_told(window, at_least):
 
 def main_menu(program):
     menu = program.window("VX Antenna Designer 5.091")
+    program.activate(MENU)  # with no window manager, the first window has the keyboard only then
     labels_told(menu, ["Welcome to the VX antenna", "For more than a hundred years",
                        "Use this program to design your own VX antenna",
                        "Dr. Marten Voss, VX antenna designer", "Marten Voss has been a radio amateur"])
@@ -369,30 +375,26 @@ def main_menu(program):
 
 def open_from_menu(program, top_item, item=None):
     """Opens a menu entry from the keyboard: Alt shows the menu bar, then the arrows and Enter.
-    Each key waits until the menu bar shows the one before it, so that a program slowed down by
-    a busy machine gets them in turn; an Alt that came before the window took the keyboard is
-    pressed again."""
+    Each step waits until the menu bar has the keyboard there: on a busy machine a key that comes
+    before the menu bar is ready goes elsewhere, and Alt is pressed again."""
     menu = program.window("VX Antenna Designer 5.091")
     bar = find(menu, "menu bar")
     entries = [name(e) for e in children(bar)]
     check(top_item in entries, "no menu entry %r in %r" % (top_item, entries))
-
-    def focused():
-        return next((name(e) for e in children(bar) if "focused" in states(e)), None)
-
-    for attempt in range(3):
+    on_bar = lambda: (lambda now: now is not None and name(now) in entries)(program.focus())
+    for _ in range(3):
         program.keys("alt")
         try:
-            wait_for("the menu bar to take the keyboard", focused, timeout=STEP_TIMEOUT / 4)
+            wait_for("the menu bar", on_bar, timeout=STEP_TIMEOUT / 6)
             break
         except Failure:
-            if attempt == 2:
-                raise
+            program.activate(MENU)
+    else:
+        raise Failure("Alt does not reach the menu bar")
     program.keys("Home")
-    wait_for("the menu bar at %r" % entries[0], lambda: focused() == entries[0])
-    for at in range(entries.index(top_item)):
+    for _ in range(entries.index(top_item)):
         program.keys("Right")
-        wait_for("the menu bar at %r" % entries[at + 1], lambda: focused() == entries[at + 1])
+    wait_for("the menu entry %r" % top_item, lambda: name(program.focus() or menu) == top_item, timeout=STEP_TIMEOUT / 4)
     if item is None:
         program.keys("Return")
         return
@@ -611,11 +613,11 @@ def check_tab(program, design):
     table = wait_for("the coil table", lambda: find(design, "table", "Coil Check", showing=True))
     iface = table.get_table_iface()
     check(iface is not None, "the coil check is no table to the bus")
-    check(iface.get_n_rows() == 9 and iface.get_n_columns() == 3,
+    check(iface.get_n_rows() == 8 and iface.get_n_columns() == 3,
           "the coil table is %d by %d" % (iface.get_n_rows(), iface.get_n_columns()))
-    check(name(iface.get_accessible_at(0, 1)) == "Tuning Coil", "no column header Tuning Coil")
-    check(name(iface.get_accessible_at(1, 0)) == "Wheeler's inductance in µH", "no row header")
-    check(name(iface.get_accessible_at(1, 1)) not in ("", None), "the tuning coil's inductance is not read")
+    check(name(iface.get_column_header(1)) == "Tuning Coil", "no column header Tuning Coil")
+    check(name(iface.get_accessible_at(0, 0)) == "Wheeler's inductance in µH", "no row name")
+    check(name(iface.get_accessible_at(0, 1)) not in ("", None), "the tuning coil's inductance is not read")
     labels_told(design, ["Coil Check", "Beside the design's own figures from Wheeler's formula",
                          "Capacitance Factor from the Turns that Worked", "Enter the Turns that worked:"])
     drawing = find(design, "image", "Antenna drawing", showing=True)
@@ -654,6 +656,211 @@ def band_sweep(program):
     program.gone("Band Sweep", back_to=MENU)
 
 
+# --- what the screen reader says -----------------------------------------------------------------
+
+class ScreenReader:
+    """Orca, run with its debug log, which holds every line it would speak ("SPEECH OUTPUT:"), so
+    that no synthesizer is needed. The log goes to a terminal of ours: Python writes a file line by
+    line only to a terminal, so each line is there as Orca writes it. Orca falls behind when keys
+    come at full typing speed, so each key waits until the log is quiet."""
+
+    def __init__(self, program, folder):
+        self.program = program
+        self.lines = []
+        self.heard = 0  # lines already taken by said()
+        self.last = time.time()
+        self.record = open(folder / "orca.log", "w")
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        self.master = master
+        self.slave = slave  # kept open: the log ends for us when the last writer closes it
+        threading.Thread(target=self._read, daemon=True).start()
+        prefs = folder / "orca"
+        prefs.mkdir()
+        # Orca will not start while another of the same user runs (another test, on a shared
+        # machine): it is tried again for a while.
+        deadline = time.time() + 60
+        while True:
+            orca = start("orca", ["orca", "--disable", "speech", "--disable", "braille", "--user-prefs", str(prefs),
+                                  "--debug-file", os.ttyname(slave)],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            started = lambda: any("Startup complete" in line for line in self.lines) or orca.poll() is not None
+            wait_for("the screen reader to start", started)
+            if orca.poll() is None:
+                break
+            check(time.time() < deadline, "Orca does not start (another Orca of this user runs all along)")
+            time.sleep(2)
+        self.quiet()
+
+    def _read(self):
+        rest = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            *done, rest = (rest + chunk).split(b"\n")
+            for raw in done:
+                line = raw.decode(errors="replace")
+                self.record.write(line + "\n")
+                self.lines.append(line)
+            self.last = time.time()
+
+    def quiet(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            pump(0.05)
+            if time.time() - self.last > QUIET:
+                return
+        raise Failure("the screen reader did not fall quiet")
+
+    def said(self):
+        """What it spoke since it was last asked, one utterance an item."""
+        self.quiet()
+        lines, self.heard = self.lines[self.heard:], len(self.lines)
+        spoken = []
+        for line in lines:
+            # "SPEECH OUTPUT: 'the words'" and the voice after them
+            found = re.search(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$", line)
+            if found:
+                spoken.append(found.group(1))
+        return spoken
+
+    def press(self, key, typing=False):
+        self.said()
+        command = ["xdotool", "type", key] if typing else ["xdotool", "key", "--clearmodifiers", key]
+        subprocess.run(command, check=True, env=dict(os.environ, DISPLAY=self.program.display))
+        time.sleep(KEY_GAP)
+        return self.said()
+
+    def type(self, text):
+        for character in text:
+            self.press(character, typing=True)
+
+    def stop(self):
+        """Orca ends as it does when asked to: its listeners leave the bus, and the keys go on
+        to the program at once."""
+        self.quiet()
+        for name_, process in services:
+            if name_ == "orca" and process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=STEP_TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+        deadline = time.time() + STEP_TIMEOUT
+        while time.time() < deadline and not any("ORCA: Shutdown complete" in line
+                                                 for line in self.lines[-50:]):
+            pump(0.1)
+
+
+def whole(value, spoken):
+    """Whether the value is spoken whole: as a word of its own, not cut short."""
+    return re.search(r"(^|\s)%s(\s|\.|$)" % re.escape(value), " ".join(spoken)) is not None
+
+
+def choose_menu_item(program, item):
+    """The main menu's item chosen through the bus, as a screen reader user may; the call returns
+    only when the window it opens closes, so it is not waited for."""
+    menu = program.window(MENU)
+    entry = find(menu, "menu item", item)
+    check(entry is not None, "no menu item %r" % item)
+    Atspi.set_timeout(300, 15000)
+    try:
+        entry.get_action_iface().do_action(0)
+    except GLib.Error:
+        pass
+    finally:
+        Atspi.set_timeout(25000, 15000)
+
+
+def screen_reader(program, work, home):
+    """The design window and the band sweep as a blind user meets them with Orca: what it says."""
+    program.activate(MENU)
+    orca = ScreenReader(program, home)
+    try:
+        heard_with_orca(program, orca, work)
+    finally:
+        orca.stop()
+
+
+def heard_with_orca(program, orca, work):
+    # A file opened by typing its name while the completion list shows, and Enter: the design
+    # window then has the keyboard, and says so, with no window manager to give it back.
+    choose_menu_item(program, "   Imperial VX Antenna")
+    program.window("Choose File to Open")
+    orca.said()
+    orca.type("726.ini")
+    spoken = orca.press("Return")
+    program.gone("Choose File to Open")
+    design = program.window("VX Imperial Design")
+    wait_for("the design window to be active", lambda: "active" in states(design))
+    frequency = find(design, "text", FIELD_NAMES["F"])
+    wait_for("the design to load", lambda: text_of(frequency) == "7.150")
+    spoken += orca.said()
+    check(any("Enter the Frequency in Megahertz" in line for line in spoken),
+          "the design window was not told after the open dialog: %r" % spoken)
+
+    # Down the cylinder section: every figure read to its last digit.
+    for _ in range(14):
+        spoken = orca.press("Down")
+        field = program.focus()
+        value = text_of(field) or ""
+        check(value and whole(value, spoken), "%r (%r) is heard as %r" % (name(field), value, spoken))
+    check(name(field) == "Loss in DB", "Down ends on %r" % name(field))
+
+    # The pages named as they are reached; the coil check a table read by row and column.
+    check(any("Help page tab" in line for line in orca.press("ctrl+Tab")), "the Help page is not named")
+    spoken = orca.press("ctrl+Tab")
+    check(any("Check page tab" in line for line in spoken), "the Check page is not named: %r" % spoken)
+    table = find(design, "table", "Coil Check", showing=True).get_table_iface()
+    spoken = orca.press("Down")
+    row = [name(table.get_accessible_at(1, column)) for column in range(3)]
+    check(all(whole(cell, spoken) for cell in row[1:]) and any(row[0] in line for line in spoken),
+          "the coil check's row %r is heard as %r" % (row, spoken))
+    spoken = orca.press("Right")
+    check(any("Source Coil column header" in line for line in spoken) and whole(row[2], spoken),
+          "the source coil's %r is heard as %r" % (row[2], spoken))
+
+    # The model run from the keyboard: its end told, and the focus on its figures.
+    for _ in range(16):  # over the turns that worked and the sections above the model check
+        if any(line.startswith("Run model") for line in orca.press("Tab")):
+            break
+    else:
+        raise Failure("Tab does not reach Run model")
+    orca.press("space")
+    figures = find(design, "table", "Model check figures").get_table_iface()
+    wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 1)), timeout=150)
+    spoken = orca.said()
+    check(any("Solved by nec2c" in line for line in spoken), "the run's end is not told: %r" % spoken)
+    # The model's figures are named in their row header, which Orca does not read as it reads a
+    # row going up or down; the figures themselves are read whole, and each column's header as
+    # the focus goes across.
+    spoken = orca.press("Down")
+    row = [name(figures.get_accessible_at(1, column)) for column in range(figures.get_n_columns())]
+    check(all(whole(cell, spoken) for cell in row if cell), "the model's row %r is heard as %r" % (row, spoken))
+    spoken = orca.press("Left")
+    check(any("Calculator column header" in line for line in spoken) and whole(row[0], spoken),
+          "the calculator's %r is heard as %r" % (row[0], spoken))
+    orca.press("Escape")
+    program.gone("VX Imperial Design", back_to=MENU)
+
+    # The band sweep's region: its name spoken as the arrow keys choose it.
+    choose_menu_item(program, "   Band Sweep")
+    program.window("Band Sweep")
+    orca.said()
+    spoken = orca.press("Tab")
+    check(any("Region 1: Europe, Africa, Middle East, northern Asia" in line for line in spoken),
+          "the region is not told when reached: %r" % spoken)
+    spoken = orca.press("Down")
+    check(any("Region 2: the Americas" in line for line in spoken), "the region chosen is not told: %r" % spoken)
+    orca.press("Escape")
+    program.gone("Band Sweep", back_to=MENU)
+
+
 def shut_down(program, vx):
     open_from_menu(program, "Shutdown")
     try:
@@ -661,6 +868,23 @@ def shut_down(program, vx):
     except subprocess.TimeoutExpired:
         raise Failure("Shutdown did not end the program")
     check(vx.returncode == 0, "the program ended with %s" % vx.returncode)
+
+
+def leak_options(home):
+    """The leak checker's options for the program, with one leak more forgiven than elsewhere:
+    Qt 6.4's AT-SPI adaptor holds a copy of each key until the screen reader has answered for it,
+    and never frees the copy of a key whose receiver is gone by then (the release of a key that
+    closed its window). Its frames carry no symbols, so the library is all the stack shows."""
+    kept, rules = [], []
+    for option in os.environ["LSAN_OPTIONS"].split(":"):
+        if option.startswith("suppressions="):
+            rules.append(Path(option[len("suppressions="):]).read_text())
+        else:
+            kept.append(option)
+    rules.append("leak:libQt6Gui.so\n")
+    suppressions = home / "lsan.supp"
+    suppressions.write_text("\n".join(rules))
+    return ":".join(["suppressions=%s" % suppressions] + kept)
 
 
 def pdf_text(path):
@@ -672,7 +896,7 @@ def main():
         print(__doc__)
         return 2
     program_path = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "dbus-daemon", "xdotool", "pdftotext"):
+    for tool in ("Xvfb", "dbus-daemon", "xdotool", "pdftotext", "orca"):
         if shutil.which(tool) is None:
             print("accessibility: %s is not installed" % tool)
             return 1
@@ -704,7 +928,7 @@ def main():
         for variable in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "LSAN_OPTIONS"):
             environment.pop(variable, None)
         if os.environ.get("LSAN_OPTIONS"):
-            environment["LSAN_OPTIONS"] = os.environ["LSAN_OPTIONS"]
+            environment["LSAN_OPTIONS"] = leak_options(home)
         log = open(home / "vx.log", "w")
         vx = start("vx", [program_path], cwd=work, env=environment, stdout=log, stderr=subprocess.STDOUT)
         for step, run in (("main menu", lambda: main_menu(program)),
@@ -713,6 +937,7 @@ def main():
                           ("designer profiles", lambda: profile_browse(program)),
                           ("design window", lambda: design_window(program, work)),
                           ("band sweep", lambda: band_sweep(program)),
+                          ("screen reader", lambda: screen_reader(program, work, home)),
                           ("shutdown", lambda: shut_down(program, vx))):
             run()
             print("accessibility: %s: passed (%.1f s)" % (step, time.time() - started))

@@ -264,6 +264,23 @@ TEST_F(BatchCommandTest, TwoHundredThousandRowsInOrderEqualToCalc) {
     }
 }
 
+// A row of nothing but empty fields is as long as its commas: past the record limit it is
+// refused with its row number, and below it counted as the fields it has.
+TEST_F(BatchCommandTest, ARowOfEmptyFieldsIsRefusedByItsLength) {
+    const ProgramRun refused =
+        runVxcalc({"batch", file("many.csv", "F\n" + std::string(2'000'000, ',') + "\n7.1\n")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "vxcalc batch: row 1: the record is longer than 1 MiB\nvxcalc batch: 1 of 2 rows were bad\n");
+    EXPECT_EQ(parseOutput(refused.out).rows.size(), 1u);
+    const ProgramRun counted =
+        runVxcalc({"batch", file("few.csv", "F\n" + std::string(300'000, ',') + "\n7.1\n")});
+    EXPECT_EQ(counted.status, 1);
+    EXPECT_EQ(
+        counted.err,
+        "vxcalc batch: row 1: 300001 fields where the header has 1\nvxcalc batch: 1 of 2 rows were bad\n");
+}
+
 TEST_F(BatchCommandTest, OneThreadOrManyWriteTheSameBytes) {
     const std::string in = file("in.csv", designs(20000));
     const ProgramRun single = runVxcalc({"batch", in});
@@ -298,19 +315,34 @@ TEST_F(BatchCommandTest, StopOnErrorEndsAtTheFirstBadRowOnAnyNumberOfThreads) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// The peak memory of a batch run, in KiB.
-long peakMemory(const std::vector<std::string>& args) {
+// The peak memory of a batch run that ends with `exitStatus`, in KiB.
+long peakMemory(const std::vector<std::string>& args, int exitStatus = 0) {
     vx::ProcessOptions options;
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     options.output = devNull;
+    options.errors = devNull;
     const auto pid = vx::startProcess(VXCALC, args, options);
     ::close(devNull);
     if (!pid) return -1;
     int status = 0;
     rusage usage{};
-    if (::wait4(*pid, &status, 0, &usage) != *pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::wait4(*pid, &status, 0, &usage) != *pid || !WIFEXITED(status) || WEXITSTATUS(status) != exitStatus)
         return -1;
     return usage.ru_maxrss;
+}
+
+// The batch takes the same memory for a row of 300 thousand empty fields as for one of 32
+// million, which it refuses by its length.
+TEST_F(BatchCommandTest, ARowOfEmptyFieldsTakesTheSameMemoryWhateverItsLength) {
+    const std::string few = file("few.csv", "F\n" + std::string(300'000, ',') + "\n7.1\n");
+    const std::string many = file("many.csv", "F\n" + std::string(32'000'000, ',') + "\n7.1\n");
+    for (const char* jobs : {"1", "3"}) {
+        const long small = peakMemory({"batch", "--jobs", jobs, few}, 1);
+        const long large = peakMemory({"batch", "--jobs", jobs, many}, 1);
+        ASSERT_GT(small, 0);
+        ASSERT_GT(large, 0);
+        EXPECT_LT(large - small, 8 * 1024) << jobs << " jobs: " << small << " KiB, then " << large << " KiB";
+    }
 }
 
 TEST_F(BatchCommandTest, MemoryStaysTheSameForAHundredTimesTheInput) {

@@ -77,8 +77,8 @@ TEST(CalcCommandTest, WorkedDesigns) {
         {"phasing coil diameter 1", plus(kFirstDesign, {"PCCD=1.0"}), {{"PCCD", "1"}, {"PCNT", "8.83"}}},
         {"capacitance factor 0.5", plus(kFirstDesign, {"FAC=0.5"}), {{"FAC", "2"}}},
         {"keys in any case", {"f=7.15", "cd=2.5", "Ld=6.3"}, {{"F", "7.15"}, {"NAME", "726.ini"}}},
-        {"input rounded to the field", plus(kFirstDesign, {"F=2.345", "MBW=0.005"}),
-         {{"F", "2.345"}, {"MBW", "0.01"}}},
+        {"entries as the window reads them", plus(kFirstDesign, {"F=2,345", "CCD=1,000.5", "MBW= 50 "}),
+         {{"F", "2.345"}, {"CCD", "1000.5"}, {"MBW", "50"}}},
         {"zero wire diameter", plus(kFirstDesign, {"WD=0"}), {{"EWC", "0"}, {"WR", "0"}, {"DBL", "0"}}},
         {"zero coil diameter", plus(kFirstDesign, {"CCD=0"}), {{"NT", "0"}, {"SCT", "0"}}},
         {"zero frequency", plus(kFirstDesign, {"F=0"}), {{"XC", "0"}, {"AE", "0"}, {"DBL", "0"}}},
@@ -109,14 +109,9 @@ TEST(CalcCommandTest, SaturatedFieldsAreNamedOnStandardError) {
     EXPECT_NE(low.err.find("warning: CI "), std::string::npos) << low.err;
     EXPECT_NE(low.err.find("warning: XC "), std::string::npos) << low.err;
 
-    const Outcome negative = calc(plus(kFirstDesign, {"F=0.01", "LD=-10"}));
-    EXPECT_EQ(negative.values.at("CI"), "-99999.99");
-    EXPECT_NE(negative.err.find("warning: CI "), std::string::npos) << negative.err;
-
-    // An entry beyond its field is held at its largest value too.
-    const Outcome entry = calc({"--runs", "0", "F=123456789"});
-    EXPECT_EQ(entry.values.at("F"), "99999.9999");
-    EXPECT_NE(entry.err.find("warning: F "), std::string::npos) << entry.err;
+    const Outcome negative = calc(plus(kFirstDesign, {"MBW=-99999"}));
+    EXPECT_EQ(negative.values.at("MRR"), "-9999.999");
+    EXPECT_NE(negative.err.find("warning: MRR "), std::string::npos) << negative.err;
 }
 
 TEST(CalcCommandTest, CommandLineErrorsExitWithTwo) {
@@ -125,11 +120,31 @@ TEST(CalcCommandTest, CommandLineErrorsExitWithTwo) {
         const char* message;  // part of the message on standard error
     };
     const Case cases[] = {
-        {{"F=abc"}, "'F=abc': the value is not a decimal number"},
-        {{"F="}, "'F=': the value is not a decimal number"},
-        {{"F=1e3"}, "'F=1e3'"},
-        {{"F=1,5"}, "'F=1,5'"},
-        {{"F=0.000000000000000000000000000000001"}, "not a decimal number"},
+        // Each field takes what its control in the window takes, and says so.
+        {{"F=abc"},
+         "'F=abc': Not part of a number. F (operating (centre) frequency) takes 0 to 99,999.999.\n"},
+        {{"F=-7.1"},
+         "'F=-7.1': No minus sign: this value cannot be negative. F (operating (centre) frequency) "
+         "takes 0 to 99,999.999.\n"},
+        {{"LD=-6"},
+         "'LD=-6': No minus sign: this value cannot be negative. LD (cylinder length-to-diameter "
+         "ratio) takes 0 to 9,999.9.\n"},
+        {{"F="}, "'F=': There is no number. F"},
+        {{"F=-"}, "'F=-': No minus sign"},
+        {{"FAC=-"}, "'FAC=-': Not a number. FAC (capacitance factor) takes -99,999.99 to 99,999.99.\n"},
+        {{"F=1e3"}, "'F=1e3': Not part of a number."},
+        {{"F=7.1234"}, "'F=7.1234': At most 3 digits after the decimal point."},
+        {{"F=123456"}, "'F=123456': At most 5 digits before the decimal point."},
+        {{"MBW=0.5"},
+         "'MBW=0.5': Whole numbers only: no decimal point (a comma counts as one). MBW (measured "
+         "bandwidth (2:1 VSWR points)) takes whole numbers from -99,999 to 99,999.\n"},
+        {{"DPS=-30.5"},
+         "'DPS=-30.5': The field is full. DPS (degrees of phase of the source coil) takes -9.9 to "
+         "99.9.\n"},
+        {{"F=7.1.2"}, "'F=7.1.2': The number has its decimal point already"},
+        {{"F=7 1"}, "'F=7 1': No blanks inside a number."},
+        {{"F=1.5,0"}, "'F=1.5,0': Group commas go before the decimal point."},
+        {{"FAC=2-"}, "'FAC=2-': A minus sign goes before the digits."},
         {{"XYZ=1"}, "unknown key 'XYZ'"},
         {{"Metric=1"}, "unknown key 'Metric'"},
         {{"=1"}, "unknown key ''"},

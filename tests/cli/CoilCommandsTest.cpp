@@ -70,9 +70,11 @@ TEST(CoilCommand, ACoilThatIsNoneHasEmptyFigures) {
         EXPECT_EQ(value, key.ends_with("_WARNINGS") ? "no-coil" : "");
     }
     EXPECT_EQ(run.values.size(), 16u);
-    // A wire thicker than the former: no coil, and no negative inductance.
-    const Outcome thick = vxcalc("coil", {"F=7.1", "CD=2", "LD=6", "WD=99999", "SP=0.04", "CCD=1.5"});
+    // A wire thicker than the former (the thickest the field takes): no coil, and no negative
+    // inductance; one thicker than the field takes is refused, as the window refuses it.
+    const Outcome thick = vxcalc("coil", {"F=7.1", "CD=2", "LD=6", "WD=99.999", "SP=0.04", "CCD=1.5"});
     ASSERT_EQ(thick.status, 0) << thick.err;
+    EXPECT_EQ(vxcalc("coil", {"F=7.1", "CD=2", "LD=6", "WD=99999", "SP=0.04", "CCD=1.5"}).status, 2);
     EXPECT_EQ(thick.values.at("TUNING_WARNINGS"), "no-coil");
     EXPECT_EQ(thick.values.at("TUNING_L_ACCURATE"), "");
     EXPECT_EQ(thick.values.at("SOURCE_WARNINGS"), "no-coil");
@@ -138,7 +140,7 @@ TEST(CoilCommands, WrongCommandLinesExitTwo) {
          "vxcalc calibrate: --turns 'many': give the turns"},
         {"calibrate",
          {"--turns", "28.5", "F=seven"},
-         "vxcalc calibrate: 'F=seven': the value is not a decimal"},
+         "vxcalc calibrate: 'F=seven': Not part of a number. F (operating (centre) frequency) takes"},
         {"coil", {"X=1"}, "vxcalc coil: 'X=1': unknown key 'X'"},
         {"coil", {"--turns", "3"}, "vxcalc coil: unknown option '--turns'"},
     };

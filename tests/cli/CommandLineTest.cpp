@@ -15,6 +15,7 @@
 
 #include "base/Version.h"
 #include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "support/ProgramRun.h"
 
 namespace vx::cli {
@@ -30,6 +31,61 @@ const std::vector<std::string> kDesign = {"F=7.15", "CD=2.5", "LD=6.3", "WD=0.04
 std::vector<std::string> with(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
+}
+
+// The groups of a command line in order (words, and bracketed or parenthesised parts whole),
+// without the bars between alternatives.
+std::vector<std::string> groupList(std::string_view text) {
+    std::vector<std::string> groups;
+    std::string group;
+    int depth = 0;
+    for (const char c : std::string(text) + " ") {
+        if (c == ' ' && depth == 0) {
+            if (!group.empty() && group != "|") groups.push_back(group);
+            group.clear();
+            continue;
+        }
+        depth += (c == '[' || c == '(') ? 1 : (c == ']' || c == ')') ? -1 : 0;
+        group += c;
+    }
+    return groups;
+}
+
+std::set<std::string> groupsOf(std::string_view text) {
+    const std::vector<std::string> groups = groupList(text);
+    return {groups.begin(), groups.end()};
+}
+
+// Whether `shown` is `form` with some of its optional groups left out, in its order, and every
+// other group kept.
+bool shortenedFrom(std::string_view shown, std::string_view form) {
+    const std::vector<std::string> kept = groupList(shown);
+    std::size_t at = 0;
+    for (const std::string& group : groupList(form)) {
+        if (at < kept.size() && kept[at] == group) {
+            ++at;
+        } else if (!group.starts_with('[')) {
+            return false;
+        }
+    }
+    return at == kept.size();
+}
+
+// The groups of the usage lines at the start of `text` ("Usage: vxcalc ...", "  or:  vxcalc ...",
+// and the lines that carry them on): the synopsis's own when they show it whole.
+std::set<std::string> usageGroups(const std::string& text) {
+    std::set<std::string> groups;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        for (const std::string prefix : {"Usage: vxcalc ", "  or:  vxcalc ", "      "}) {
+            if (!line.starts_with(prefix)) continue;
+            groups.merge(groupsOf(line.substr(prefix.size())));
+            line.clear();
+            break;
+        }
+        if (!line.empty()) break;
+    }
+    return groups;
 }
 
 const Command* commandNamed(std::string_view name) {
@@ -85,7 +141,7 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         {{"load", "--recalc=", "a.ini"}, "vxcalc load: --recalc takes no value ('--recalc=')"},
         {{"calc", "--runs=2x"}, "vxcalc calc: --runs '2x': give a whole number from 0 to 1000000"},
         // a bad KEY=VALUE
-        {{"calc", "F=1,5"}, "vxcalc calc: 'F=1,5': the value is not a decimal number"},
+        {{"calc", "F=-7.1"}, "vxcalc calc: 'F=-7.1': No minus sign: this value cannot be negative. F"},
         {{"save", "XYZ=1"}, "vxcalc save: 'XYZ=1': unknown key 'XYZ'"},
         {{"working-copy", "F"}, "vxcalc working-copy: 'F': expected KEY=VALUE"},
         {{"save", "--", "--dir=x"}, "vxcalc save: '--dir=x': unknown key '--dir'"},
@@ -111,14 +167,13 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         const Outcome run = vxcalc(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        std::istringstream lines(run.err);
-        std::string first, second;
-        std::getline(lines, first);
-        std::getline(lines, second);
+        const std::string first = run.err.substr(0, run.err.find('\n'));
         EXPECT_THAT(first, StartsWith(c.message)) << run.err;
-        // A command's own mistakes end with its usage line.
+        // A command's own mistakes end with its usage lines.
         if (const Command* command = commandNamed(c.args.front())) {
-            EXPECT_EQ(second, "Usage: vxcalc " + std::string(command->synopsis)) << run.err;
+            const std::string rest = run.err.substr(first.size() + 1);
+            EXPECT_THAT(rest, StartsWith("Usage: vxcalc " + std::string(command->name))) << run.err;
+            EXPECT_EQ(usageGroups(rest), groupsOf(command->synopsis)) << run.err;
         }
     }
     // Nothing was taken for a folder or written.
@@ -189,7 +244,8 @@ TEST_F(CommandLineTest, EveryCommandHasItsHelp) {
         const Outcome help = vxcalc({std::string(command.name), "--help"});
         ASSERT_EQ(help.status, 0) << help.err;
         EXPECT_EQ(help.err, "");
-        EXPECT_THAT(help.out, StartsWith("Usage: vxcalc " + std::string(command.synopsis) + "\n"));
+        EXPECT_THAT(help.out, StartsWith("Usage: vxcalc " + std::string(command.name)));
+        EXPECT_EQ(usageGroups(help.out), groupsOf(command.synopsis));
         EXPECT_EQ(vxcalc({std::string(command.name), "-h"}).out, help.out);
 
         const std::string synopsis(command.synopsis);
@@ -217,7 +273,24 @@ TEST_F(CommandLineTest, TheOverviewListsEveryCommandAndTheVersionIsTheProgramsOw
     EXPECT_THAT(help.out, StartsWith("Usage: vxcalc COMMAND"));
     for (const Command& command : commands()) {
         SCOPED_TRACE(std::string(command.name));
-        EXPECT_THAT(help.out, HasSubstr("\n  or:  vxcalc " + std::string(command.synopsis) + "\n"));
+        // The synopsis on one line, or a line for each of its forms (help2man reads one per line),
+        // a long one ending in [OPTION]... where its optional groups do not fit.
+        const std::string whole = "\n  or:  vxcalc " + std::string(command.synopsis) + "\n";
+        if (help.out.find(whole) == std::string::npos) {
+            for (const std::string& form : usageForms(command.name, command.synopsis)) {
+                SCOPED_TRACE(form);
+                bool shown = false;
+                std::istringstream lines(help.out);
+                for (std::string line; std::getline(lines, line);) {
+                    if (!line.starts_with("  or:  vxcalc ")) continue;
+                    std::string shownForm = line.substr(14);
+                    const bool cut = shownForm.ends_with(" [OPTION]...");
+                    if (cut) shownForm.resize(shownForm.size() - 12);
+                    shown = shown || shownForm == form || (cut && shortenedFrom(shownForm, form));
+                }
+                EXPECT_TRUE(shown) << help.out;
+            }
+        }
         bool listed = false;
         std::istringstream lines(help.out);
         for (std::string line; std::getline(lines, line);) {

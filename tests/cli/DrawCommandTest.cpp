@@ -90,7 +90,7 @@ TEST(DrawCommand, Failures) {
     const std::string nowhere = (folder / "missing" / "vx.svg").string();
     const ProgramRun failed = runVxcalc(draw({"--svg", nowhere}));
     EXPECT_EQ(failed.status, 1);
-    EXPECT_THAT(failed.err, HasSubstr("vxcalc draw: Cannot write " + nowhere));
+    EXPECT_EQ(failed.err, "vxcalc draw: Cannot write \"" + nowhere + "\": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 

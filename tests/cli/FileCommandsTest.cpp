@@ -2,7 +2,7 @@
 // vxcalc save, load and working-copy run as a program, in real folders.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/UserFile.h"
 #include "support/Designers.h"
 #include "support/Golden.h"
 #include "support/ProgramRun.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -111,9 +113,103 @@ TEST_F(FileCommandsTest, SaveTakesTheFirstDesignerInStoredOrder) {
     EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"Zed Jones W1ZZ\"\r\n"));
 }
 
+// 7.15 MHz and 7.9 MHz with the same diameter and ratio share 726.ini. A file that holds another
+// design is kept, and the save fails naming it, unless --replace says to replace it; the same
+// design saved again, or a file of that name that holds no design, is written without a word.
+TEST_F(FileCommandsTest, SaveKeepsAFileThatHoldsAnotherDesignUnlessToldToReplaceIt) {
+    const std::vector<std::string> otherFrequency = {"F=7.9",   "CD=2.5",  "LD=6.3",
+                                                     "WD=0.04", "SP=0.04", "CCD=1.5"};
+    const std::vector<std::string> otherWire = {"F=7.15",  "CD=2.5",  "LD=6.3",
+                                                "WD=0.05", "SP=0.05", "CCD=1.5"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another frequency", otherFrequency, true},
+        {"another wire", otherWire, true},
+        {"the same design again", kDesign, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::testing::TempFolder temp;
+        const fs::path dir = temp.path();
+        ASSERT_EQ(vxcalc(with({"save", "--dir", dir.string()}, kDesign)).status, 0);
+        spit(dir / "vx.ini", "[VX]\r\nF=1\r\n");
+        const std::string design = slurp(dir / "726.ini");
+        const std::string results = slurp(dir / "vx.csv");
+
+        const Result second = vxcalc(with({"save", "--dir", dir.string()}, c.second));
+        if (!c.refused) {
+            EXPECT_EQ(second.status, 0) << second.err;
+            EXPECT_EQ(second.err, "");
+            continue;
+        }
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, "");
+        EXPECT_EQ(second.err, "vxcalc save: \"" + (dir / "726.ini").string() +
+                                  "\" holds another design (7.15 MHz, cylinder diameter 2.5 in, "
+                                  "length/diameter ratio 6.3), so it was not replaced. Give --replace to "
+                                  "replace it, or --dir to save in another folder.\n");
+        // Nothing was touched: the design file, the results and the working copy.
+        EXPECT_EQ(slurp(dir / "726.ini"), design);
+        EXPECT_EQ(slurp(dir / "vx.csv"), results);
+        EXPECT_TRUE(fs::exists(dir / "vx.ini"));
+
+        const Result replaced = vxcalc(with({"save", "--replace", "--dir", dir.string()}, c.second));
+        EXPECT_EQ(replaced.status, 0) << replaced.err;
+        Result load = vxcalc({"load", (dir / "726.ini").string()});
+        EXPECT_EQ("F=" + load.values["F"], c.second[0]);
+        EXPECT_EQ("WD=" + load.values["WD"], c.second[3]);
+        EXPECT_EQ(lineCount(dir / "vx.csv"), 3u);
+    }
+}
+
+// A user file another program holds locked: as in the window, the design is not saved without
+// its designer, and nothing is written, unless --no-designer says to save without one.
+TEST_F(FileCommandsTest, SaveWithALockedUserFileWritesNothingUnlessToldToGoWithoutADesigner) {
+    ASSERT_NO_FATAL_FAILURE(vx::testing::addDesigners(folder_, {"Amy Adams K1AA"}));
+    ASSERT_EQ(vxcalc(with({"save", "--dir", folder_.string()}, kDesign)).status, 0);
+    spit(folder_ / "vx.ini", "the working copy");
+    const std::string results = slurp(folder_ / "vx.csv");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(vx::shell::UserFile::pathIn(folder_).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::vector<std::string> otherDesign = {"F=14.2", "CD=0.75", "LD=6"};
+    Result locked = vxcalc(with({"save", "--dir", folder_.string()}, otherDesign));
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.err.find("vxcalc save: the design was not saved: its designer could not be read."),
+              std::string::npos)
+        << locked.err;
+    EXPECT_NE(locked.err.find(vx::shell::UserFile::pathIn(folder_).string()), std::string::npos)
+        << locked.err;
+    EXPECT_NE(locked.err.find("--no-designer"), std::string::npos) << locked.err;
+    EXPECT_EQ(locked.out, "");
+    EXPECT_FALSE(fs::exists(folder_ / "14756.ini"));
+    EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
+    EXPECT_EQ(slurp(folder_ / "vx.ini"), "the working copy");
+
+    Result without = vxcalc(with({"save", "--no-designer", "--dir", folder_.string()}, otherDesign));
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err, "");
+    EXPECT_TRUE(fs::exists(folder_ / "14756.ini"));
+    EXPECT_TRUE(slurp(folder_ / "vx.csv").ends_with(",\"\"\r\n"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 TEST_F(FileCommandsTest, SaveOverAHandWrittenFileKeepsItsOtherLines) {
+    // It holds no design: written without a question.
+    spit(folder_ / "notes.ini", "; mine\n[Notes]\nA=1\n");
+    spit(folder_ / "726.ini", slurp(folder_ / "notes.ini"));
+    ASSERT_EQ(vxcalc(with({"save"}, kDesign)).status, 0);
+    EXPECT_TRUE(slurp(folder_ / "726.ini").starts_with("; mine\n[Notes]\nA=1\n[VX]\r\nF=7.15\r\n"));
+
+    // It holds another design (Metric, 0 MHz): replaced when asked to, keeping the rest.
     spit(folder_ / "726.ini", "; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=1\nf=0\n");
-    Result run = vxcalc(with({"save", "--dir", folder_.string()}, kDesign));
+    Result run = vxcalc(with({"save", "--replace", "--dir", folder_.string()}, kDesign));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string bytes = slurp(folder_ / "726.ini");
     EXPECT_TRUE(bytes.starts_with("; mine\n[Notes]\nA=1\n\n[vx]\nMETRIC=0\nf=7.15\nRFR=0\r\n")) << bytes;
@@ -210,9 +306,25 @@ TEST_F(FileCommandsTest, FailuresExitOneAndLoseNothing) {
     EXPECT_NE(full.err.find("its results line was not written"), std::string::npos);
     EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
 
-    Result notThere = vxcalc({"load", "nothing.ini"});
-    EXPECT_EQ(notThere.status, 1);
-    EXPECT_NE(notThere.err, "");
+    // A load says why the file cannot be read.
+    fs::create_directory(folder_ / "folder.ini");
+    spit(folder_ / "notes.ini", "[Notes]\nF=7.1\n");
+    const struct {
+        const char* file;
+        std::string message;
+    } loads[] = {
+        {"nothing.ini", "Cannot read \"nothing.ini\": no such file"},
+        {"folder.ini", "Cannot read \"folder.ini\": it is a folder"},
+        {"notes.ini", "\"notes.ini\" is not a design file: it has no [VX] section"},
+        {"/dev/null", "Cannot read \"/dev/null\": it is not a file"},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.file);
+        Result run = vxcalc({"load", load.file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "vxcalc load: " + load.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
 
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
     EXPECT_EQ(slurp(folder_ / "vx.csv"), results);
@@ -230,7 +342,7 @@ TEST_F(FileCommandsTest, ReadOnlyFolderExitsOneAndKeepsTheEarlierFiles) {
         if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
         runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
-    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    Result run = vxcalc(with({"save", "--replace"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos);
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
@@ -264,7 +376,7 @@ TEST_F(FileCommandsTest, ReadOnlyDesignFileIsKept) {
         if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
         runAs_ = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
-    Result run = vxcalc(with({"save"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
+    Result run = vxcalc(with({"save", "--replace"}, {"F=7.9", "CD=2.5", "LD=6.3"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     EXPECT_EQ(slurp(folder_ / "726.ini"), design);
@@ -272,15 +384,9 @@ TEST_F(FileCommandsTest, ReadOnlyDesignFileIsKept) {
 
 // A small filesystem filled to the last byte; needs the right to mount, so it is skipped elsewhere.
 TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
-    const fs::path disk = folder_ / "disk";
-    fs::create_directory(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a small filesystem here";
-    }
-    struct Unmount {
-        fs::path at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    vx::testing::SmallDisk small(64 * 1024);
+    if (!small.mounted()) GTEST_SKIP() << "cannot mount a small filesystem here: " << small.why();
+    const fs::path disk = small.path();
 
     ASSERT_EQ(vxcalc(with({"save", "--dir", disk.string()}, kDesign)).status, 0);
     const std::string design = slurp(disk / "726.ini");
@@ -293,7 +399,8 @@ TEST_F(FileCommandsTest, FullDiskExitsOneAndKeepsTheEarlierFiles) {
     }
     for (const char* diameter : {"CD=2.5", "CD=2.9"}) {  // the same file name, other values
         SCOPED_TRACE(diameter);
-        Result run = vxcalc(with({"save", "--dir", disk.string(), "F=7.9", diameter, "LD=6.3"}, {}));
+        Result run =
+            vxcalc(with({"save", "--replace", "--dir", disk.string(), "F=7.9", diameter, "LD=6.3"}, {}));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(slurp(disk / "726.ini"), design);

@@ -96,7 +96,10 @@ TEST_F(ReportCommand, DocumentsAreWrittenIntoTheFoldersDQAndTheirPathsPrinted) {
 TEST_F(ReportCommand, WithoutDesignersThereIsNoPdfButTheDocumentsStillHaveTheirHtmlPage) {
     const Outcome pdf = vxcalc({"report", "--dir", dir(), design_, "--pdf", path("none.pdf")});
     EXPECT_EQ(pdf.status, 1);
-    EXPECT_NE(pdf.err.find("There are no records available to process."), std::string::npos);
+    EXPECT_EQ(pdf.err,
+              "vxcalc report: there are no designer profiles in " + dir() +
+                  ", and the report has a page for each\nvxcalc report: add yours with: vxcalc users --dir " +
+                  dir() + " add \"YOUR NAME AND CALL\"\n");
     EXPECT_FALSE(fs::exists(path("none.pdf")));
 
     // The HTML page is written, but a report without pages makes no document, and says so.
@@ -170,15 +173,16 @@ TEST_F(ReportCommand, A255PageDocumentIsSmallEnoughToMailAndEveryPageReadsBack) 
     }
 }
 
-// A run that was killed left its own folder in DQ, and an earlier program its page files and
-// run document in DQ itself: the next run removes them, and makes nothing outside DQ.
+// A run that was killed left its own folder in DQ: the next run removes it, leaves the files
+// someone put in DQ itself as they are (whatever their names), and makes nothing outside DQ.
 TEST_F(ReportCommand, WhatKilledRunsLeftIsRemovedAndNothingIsMadeOutsideTheDocumentsFolder) {
     addDesigners({"Alice"});
     const fs::path dq = folder() / "DQ";
     fs::create_directories(dq / ".vx-run-killed0001");
-    for (const fs::path& left : {dq / ".vx-run-killed0001" / "471.wmf", dq / ".vx-run-killed0001" / "47.RTF",
-                                 dq / "351.wmf", dq / "35.RTF", dq / "Report.RTF.tmp"})
+    for (const fs::path& left : {dq / ".vx-run-killed0001" / "471.wmf", dq / ".vx-run-killed0001" / "47.RTF"})
         vx::testing::spit(left, "left by a run that was killed");
+    const std::vector<std::string> placed = {"10.RTF", "1234567.WMF", "123.wmf", "47.RTF"};
+    for (const std::string& name : placed) vx::testing::spit(dq / name, "placed by hand");
     vx::testing::TempFolder temporary;
     const vx::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
     const Outcome report = vxcalc({"report", "--dir", dir(), design_, "--documents"});
@@ -186,9 +190,11 @@ TEST_F(ReportCommand, WhatKilledRunsLeftIsRemovedAndNothingIsMadeOutsideTheDocum
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dq)) left.push_back(entry.path().filename().string());
     std::ranges::sort(left);
-    ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
-    EXPECT_EQ(left[0], "Report.RTF");
-    EXPECT_TRUE(left[1].starts_with("dq"));
+    ASSERT_EQ(left.size(), 6u) << ::testing::PrintToString(left);
+    EXPECT_EQ(std::vector<std::string>(left.begin(), left.begin() + 5),
+              (std::vector<std::string>{"10.RTF", "123.wmf", "1234567.WMF", "47.RTF", "Report.RTF"}));
+    EXPECT_TRUE(left[5].starts_with("dq"));
+    for (const std::string& name : placed) EXPECT_EQ(vx::testing::slurp(dq / name), "placed by hand");
     // The temporary folder holds at most the runtime folder the graphics system asks for.
     for (const auto& entry : fs::directory_iterator(temporary.path()))
         EXPECT_TRUE(entry.path().filename().string().starts_with("runtime-")) << entry.path();
@@ -224,6 +230,54 @@ TEST_F(ReportCommand, WrongCommandLinesExitWithTwo) {
         EXPECT_FALSE(r.err.empty());
     }
     EXPECT_EQ(vxcalc({"report", "--dir", path("missing"), design_, "--documents"}).status, 1);
+}
+
+// Report.RTF as LibreOffice reads it: documents of one to four designers, converted to PDF in
+// one call, give one page per designer, each with its own designer's name.
+TEST(ReportReaders, LibreOfficeShowsEveryDesignerOnAPageOfItsOwn) {
+    const std::string soffice = vx::testing::onPath("soffice");
+    if (soffice == "soffice") GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const char* names[] = {"Alice Smith", "Bob Jones", "Carol King", "Dave Brown"};
+    vx::testing::TempFolder base;
+    std::vector<std::string> convert{"--headless", "--convert-to", "pdf", "--outdir",
+                                     (base / "pdf").string()};
+    for (std::size_t count = 1; count <= 4; ++count) {
+        const fs::path folder = base / ("designers" + std::to_string(count));
+        fs::create_directory(folder);
+        const Outcome saved = vxcalc(
+            {"save", "--dir", folder.string(), "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        const auto users = vx::shell::UserFile::open(folder);
+        ASSERT_TRUE(users) << users.reason();
+        for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE((*users)->insert(names[i]));
+        const Outcome report =
+            vxcalc({"report", "--dir", folder.string(), lines(saved.out).front(), "--documents"});
+        ASSERT_EQ(report.status, 0) << report.err;
+        const fs::path rtf = base / (std::to_string(count) + "-designers.rtf");
+        fs::copy_file(folder / "DQ" / "Report.RTF", rtf);
+        convert.push_back(rtf.string());
+    }
+    // A profile of its own, so that no other LibreOffice of the machine is asked.
+    convert.insert(convert.begin(), "-env:UserInstallation=file://" + (base / "profile").string());
+    const vx::testing::ScopedEnv home("HOME", base.path().string());
+    const Outcome converted = runTool("soffice", convert);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+
+    for (std::size_t count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " designers");
+        const Outcome text =
+            runTool("pdftotext", {(base / "pdf" / (std::to_string(count) + "-designers.pdf")).string(), "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::vector<std::string> pages = split(text.out, '\f', true);
+        ASSERT_EQ(pages.size(), count);
+        for (std::size_t page = 0; page < count; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_NE(pages[page].find("Cylinder Capacitance in pFd"), std::string::npos) << pages[page];
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(pages[page].find(names[i]) != std::string::npos, i == page) << names[i];
+            }
+        }
+    }
 }
 
 }  // namespace

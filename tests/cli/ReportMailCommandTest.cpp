@@ -38,11 +38,18 @@ TEST_F(ReportMailCommand, TheReportMailGoesToTheMailProgramWithReportRtf) {
     addDesigners({"Alice Smith"});
     const Outcome report = vxcalc({"report", "--dir", dir(), design_, "--mail"});
     ASSERT_EQ(report.status, 0) << report.err;
+    // The mail's own copy of Report.RTF, in a folder of its own that no later run touches.
     const fs::path rtf = folder() / "DQ" / "Report.RTF";
-    EXPECT_EQ(fakes.arguments("xdg-email"),
-              (std::vector<std::string>{"--utf8", "--subject", "My completed VX Antenna", "--attach",
-                                        rtf.string()}));
-    EXPECT_NE(report.out.find(rtf.string()), std::string::npos) << report.out;
+    const std::vector<std::string> arguments = fakes.arguments("xdg-email");
+    ASSERT_EQ(arguments.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 4),
+              (std::vector<std::string>{"--utf8", "--subject", "My completed VX Antenna", "--attach"}));
+    const fs::path attached = arguments[4];
+    EXPECT_EQ(attached.filename(), "Report.RTF");
+    EXPECT_TRUE(attached.parent_path().filename().string().starts_with(".vx-mail-")) << attached;
+    EXPECT_EQ(attached.parent_path().parent_path(), folder() / "DQ");
+    EXPECT_EQ(vx::testing::slurp(attached), vx::testing::slurp(rtf));
+    EXPECT_TRUE(report.out.ends_with(rtf.string() + "\n" + attached.string() + "\n")) << report.out;
     EXPECT_EQ(report.err, "");
 }
 
@@ -51,7 +58,7 @@ TEST_F(ReportMailCommand, TheMailProgramsOwnOutputStaysOutOfOurs) {
     fakes.addScript("xdg-email", "#!/bin/sh\necho 'xdg-email: opening your mail program'\n");
     const Outcome report = vxcalc({"report", "--dir", dir(), design_, "--mail"});
     ASSERT_EQ(report.status, 0) << report.err;
-    EXPECT_TRUE(report.out.ends_with("/DQ/Report.RTF\n")) << report.out;
+    EXPECT_TRUE(report.out.ends_with("/Report.RTF\n")) << report.out;
     EXPECT_EQ(report.out.find("opening"), std::string::npos) << report.out;
     EXPECT_EQ(report.err, "xdg-email: opening your mail program\n");
 }
@@ -64,10 +71,13 @@ TEST_F(ReportMailCommand, ARunThatMadeNoDocumentStartsNoMail) {
     const Outcome none = vxcalc({"report", "--dir", dir(), design_, "--mail"});
     EXPECT_EQ(none.status, 1);
     EXPECT_FALSE(fakes.ran("xdg-email"));
-    EXPECT_EQ(none.err,
-              "vxcalc report: There are no records available to process.\n"
-              "vxcalc report: there are no pages, so no report document was made\n"
-              "vxcalc report: no mail was started\n");
+    EXPECT_EQ(none.err, "vxcalc report: there are no designer profiles in " + dir() +
+                            ", and the report has a page for each\n"
+                            "vxcalc report: add yours with: vxcalc users --dir " +
+                            dir() +
+                            " add \"YOUR NAME AND CALL\"\n"
+                            "vxcalc report: there are no pages, so no report document was made\n"
+                            "vxcalc report: no mail was started\n");
 
     addDesigners({"Alice Smith"});
     std::filesystem::remove_all(folder() / "DQ");

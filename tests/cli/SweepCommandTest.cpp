@@ -130,7 +130,8 @@ TEST(SweepCommandTest, WrongCommandLinesExitWithTwo) {
         {{"--region=x"}, "--region 'x'"},
         {{"--region"}, "--region needs a region"},
         {{"--edges=1"}, "--edges takes no value"},
-        {{"CD=abc"}, "'CD=abc': the value is not a decimal number"},
+        {{"CD=abc"},
+         "'CD=abc': Not part of a number. CD (outside diameter of each cylinder) takes 0 to 999.99."},
         {{"XYZ=1"}, "unknown key 'XYZ'"},
     };
     for (const auto& c : cases) {

@@ -55,7 +55,11 @@ TEST_F(UsersCommandTest, RefusesADuplicateIgnoringCase) {
         SCOPED_TRACE(args[0]);
         auto run = users(args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_THAT(run.err, HasSubstr(std::string(shell::kUserKeyName)));
+        // In the user's words: the name it clashes with, no name of the file's insides.
+        EXPECT_EQ(run.err,
+                  "vxcalc users: The designer profiles already hold the name \"Alice A1A\" (names are "
+                  "compared without regard to letter case, to how their accents are typed and to invisible "
+                  "characters).\n");
     }
     EXPECT_EQ(users({"list"}).out, "Alice A1A\nBob B2B\n");
 }
@@ -123,7 +127,7 @@ TEST_F(UsersCommandTest, NamesAreOneNameInEveryScript) {
         SCOPED_TRACE(other);
         auto run = users({"add", other});
         EXPECT_EQ(run.status, 1);
-        EXPECT_THAT(run.err, HasSubstr(std::string(shell::kUserKeyName)));
+        EXPECT_THAT(run.err, HasSubstr("already hold the name"));
     }
     EXPECT_EQ(users({"list"}).out, "\u00C9mile F1EM\nJ\u00FCrgen DL1ABC\nzoe Z1Z\n");
     EXPECT_EQ(users({"remove", "\u00C9MILE F1EM"}).status, 0);

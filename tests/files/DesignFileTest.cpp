@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "calc/Calc.h"
@@ -200,6 +201,33 @@ TEST_F(DesignFileTest, SavingTheSameDesignAgainLeavesTheFileAlone) {
     platform::FileFaults::reset();
     ASSERT_TRUE(saveDesign(file, record, 0));
     EXPECT_EQ(platform::FileFaults::steps(), 0);
+    expectGolden(slurp(file), "files/726.ini");
+}
+
+// Every save, of an unchanged design too, removes the temporary files that killed saves of
+// design files and of the working copy left once they are a minute old; nothing else is touched.
+TEST_F(DesignFileTest, EverySaveRemovesWhatKilledSavesLeft) {
+    const Record record = design(UnitSystem::Imperial);
+    const fs::path file = folder_ / "726.ini";
+    ASSERT_TRUE(saveDesign(file, record, 0));
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".726.ini.k3x9a0qz.tmp", true, true},    {".M14756.ini.abcdefgh.tmp", true, true},
+        {".vx.ini.00000000.tmp", true, true},     {".726.ini.00000000.tmp", true, true},
+        {".M726.ini.abcdefgh.tmp", false, false},  // a save going on
+        {".notes.txt.abcdefgh.tmp", true, false},  // another program's
+        {".726.txt.abcdefgh.tmp", true, false},   {".vx.csv.abcdefgh.tmp", true, false},
+    };
+    for (const auto& c : cases) {
+        spit(folder_ / c.name, "left");
+        if (c.old)
+            fs::last_write_time(folder_ / c.name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+    ASSERT_TRUE(saveDesign(file, record, 0));  // unchanged: the file itself is left alone
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder_ / c.name), !c.removed) << c.name;
     expectGolden(slurp(file), "files/726.ini");
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Debian package as a user gets it: built with CPack from a finished build folder,
-unpacked into a scratch root with dpkg -x, and its installed vxcalc run on the first worked
-design.
+"""The Debian package as a user gets it: built with CPack from a finished build folder, held to
+lintian (no error, no warning), unpacked into a scratch root with dpkg -x, and its installed
+programs run: vxcalc on the first worked design and on the installed examples, vx --version.
 
     test_package.py CPACK BUILD_DIR SOURCE_DIR VERSION
 """
@@ -24,13 +24,24 @@ FIRST_DESIGN_VALUES = {
     "LW": "132.42", "TL": "29.12", "AE": "99.3935", "WR": "0.7322", "NAME": "726.ini",
 }
 METAINFO = "usr/share/metainfo/example.vx_antenna.vx.metainfo.xml"
+GUIDE = "usr/share/vx/help/user-guide.html"
+CHANGELOG = "usr/share/doc/vx/changelog.Debian.gz"
+COMPLETION = "usr/share/bash-completion/completions/vxcalc"
 PROGRAMS = {"usr/bin/vx", "usr/bin/vxcalc", "usr/libexec/vx/vxcalc-documents"}
 DATA = {
     "usr/share/applications/vx.desktop",
     "usr/share/icons/hicolor/scalable/apps/vx.svg",
+    "usr/share/man/man1/vx.1.gz",
     "usr/share/man/man1/vxcalc.1.gz",
+    "usr/share/doc/vx/copyright",
+    "usr/share/lintian/overrides/vx",
+    CHANGELOG,
+    COMPLETION,
+    GUIDE,
     METAINFO,
 }
+# The Debian revision of this version's package (packaging/changelog).
+REVISION = "1"
 SCREENSHOT_URL = re.compile(r"https://vx-antenna\.example/screenshots/([a-z0-9-]+\.png)")
 
 failures = []
@@ -66,7 +77,8 @@ def check_control(deb, version):
     for name in ("Package", "Version", "Architecture", "Depends", "Section"):
         fields[name] = run(["dpkg-deb", "-f", str(deb), name]).stdout.strip()
     check(fields["Package"] == "vx", f"package name {fields['Package']!r}")
-    check(fields["Version"] == version, f"package version {fields['Version']!r}, the build's is {version}")
+    check(fields["Version"] == f"{version}-{REVISION}",
+          f"package version {fields['Version']!r}, the build's is {version}-{REVISION}")
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
     check(fields["Architecture"] == arch, f"architecture {fields['Architecture']!r}, not {arch}")
     check(fields["Section"] == "hamradio", f"section {fields['Section']!r}")
@@ -81,20 +93,39 @@ def check_control(deb, version):
         check(any(installed(choice) for choice in choices), f"dependency {group!r} is not installed here")
 
 
-def check_contents(deb):
+def shipped_data(source_dir):
+    """The package's data files: the fixed ones, the example designs and the guide's pictures."""
+    data = set(DATA)
+    data |= {f"usr/share/vx/examples/{p.name}" for p in (source_dir / "examples").glob("*.ini")}
+    data |= {f"usr/share/vx/help/screenshots/{p.name}" for p in (source_dir / "docs/screenshots").glob("*.png")}
+    return data
+
+
+def check_lintian(deb):
+    # --no-cfg: the same checks for every user; the informational tags are shown for the log.
+    found = run(["lintian", "--no-cfg", "--fail-on", "error,warning", "--display-info", str(deb)])
+    shown = [line for line in found.stdout.splitlines() if re.match(r"^[EWI]: ", line)]
+    for line in shown:
+        print("lintian:", line)
+    bad = [line for line in shown if line[0] in "EW"]
+    check(found.returncode == 0 and not bad, f"lintian on {deb.name} exited {found.returncode}:\n"
+          + "\n".join(bad) + found.stderr)
+
+
+def check_contents(deb, data):
     listing = run(["dpkg-deb", "-c", str(deb)]).stdout.splitlines()
     files = {}
     for line in listing:
         mode, owner, _size, _date, _time, path = line.split(None, 5)
         files[path.removeprefix("./")] = (mode, owner)
     regular = {path for path, (mode, _) in files.items() if mode.startswith("-")}
-    check(regular == PROGRAMS | DATA,
-          f"package files differ: missing {sorted((PROGRAMS | DATA) - regular)}, extra {sorted(regular - PROGRAMS - DATA)}")
+    check(regular == PROGRAMS | data,
+          f"package files differ: missing {sorted((PROGRAMS | data) - regular)}, extra {sorted(regular - PROGRAMS - data)}")
     for path, (mode, owner) in files.items():
         check(owner == "root/root", f"{path} owned by {owner}")
         if path in PROGRAMS:
             check(mode == "-rwxr-xr-x", f"{path} has mode {mode}")
-        elif path in DATA:
+        elif path in data:
             check(mode == "-rw-r--r--", f"{path} has mode {mode}")
 
 
@@ -116,6 +147,54 @@ def check_vxcalc(root, scratch):
                  env=dict(env, QT_QPA_PLATFORM="offscreen"))
     check(report.returncode == 0 and pdf.is_file() and pdf.read_bytes().startswith(b"%PDF"),
           f"installed vxcalc report exited {report.returncode}: {report.stderr}")
+    # The installed examples open and compute as the design window computes them.
+    example = root / "usr/share/vx/examples/40m-7.1MHz-inches.ini"
+    loaded = run([str(vxcalc), "load", "--recalc", str(example)], cwd=scratch, env=env)
+    values = dict(line.split("=", 1) for line in loaded.stdout.splitlines() if "=" in line)
+    for key in ("C", "XC", "NT", "CL", "AE"):
+        check(values.get(key) == FIRST_DESIGN_VALUES[key],
+              f"the installed example gave {key}={values.get(key)}, not {FIRST_DESIGN_VALUES[key]}")
+    # The installed completion is the one the installed program makes, and bash reads it.
+    made = run([str(vxcalc), "completion"], cwd=scratch, env=env)
+    check(made.returncode == 0 and made.stdout == (root / COMPLETION).read_text(),
+          "the installed bash completion is not what the installed vxcalc completion prints")
+    check(run(["bash", "-n", str(root / COMPLETION)]).returncode == 0, "bash cannot read the installed completion")
+
+
+def check_vx(root, scratch, version):
+    # Without a display: --version prints and ends before any window would open.
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(QT_QPA_PLATFORM="xcb", HOME=str(scratch))
+    shown = run([str(root / "usr/bin/vx"), "--version"], cwd=scratch, env=env)
+    check(shown.returncode == 0 and shown.stdout == f"vx {version}\n",
+          f"installed vx --version exited {shown.returncode}: {shown.stdout!r} {shown.stderr!r}")
+
+
+def check_debian_files(root, version):
+    changelog = gzip.decompress((root / CHANGELOG).read_bytes()).decode()
+    check(changelog.startswith(f"vx ({version}-{REVISION}) "),
+          f"the changelog's newest entry is not of {version}-{REVISION}: {changelog.splitlines()[0]!r}")
+    release = ElementTree.parse(root / METAINFO).getroot().find("releases/release")
+    trailer = re.search(r"^ -- .+>  \w{3}, (\d{1,2} \w{3} \d{4}) ", changelog, re.M)
+    if check(trailer and release is not None, "the changelog's newest entry has no date"):
+        day = subprocess.run(["date", "-u", "-d", trailer.group(1), "+%Y-%m-%d"], capture_output=True, text=True)
+        check(day.stdout.strip() == release.get("date"),
+              f"the changelog's date {trailer.group(1)} is not the metainfo's release date {release.get('date')}")
+    copyright = (root / "usr/share/doc/vx/copyright").read_text()
+    check(copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
+          "the copyright file is not machine-readable")
+    check("License: GPL-3+" in copyright, "the copyright file does not name the GPL, version 3 or later")
+
+
+def check_user_guide(root):
+    guide = root / GUIDE
+    page = guide.read_text()
+    ids = set(re.findall(r'\bid="([^"]+)"', page))
+    for target in re.findall(r'\bhref="#([^"]+)"', page):
+        check(target in ids, f"the user guide links to #{target}, which it does not have")
+    for picture in re.findall(r'\bsrc="([^"]+)"', page):
+        check((guide.parent / picture).is_file(), f"the user guide shows {picture}, which is not installed")
+    check("Where files go" in page, "the user guide does not say where the files go")
 
 
 def check_desktop_entry(root):
@@ -153,11 +232,23 @@ def check_metainfo(root, source_dir, version):
             check((source_dir / "docs/screenshots" / name).is_file(), f"screenshot {name} is not in docs/screenshots")
 
 
-def check_man_page(root, source_dir, version, scratch):
-    page = scratch / "vxcalc.1"
-    page.write_bytes(gzip.decompress((root / "usr/share/man/man1/vxcalc.1.gz").read_bytes()))
+def show_man_page(root, name, scratch):
+    page = scratch / f"{name}.1"
+    page.write_bytes(gzip.decompress((root / f"usr/share/man/man1/{name}.1.gz").read_bytes()))
     env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
-    shown = run(["man", "--warnings", "-l", str(page)], env=env)
+    return run(["man", "--warnings", "-l", str(page)], env=env)
+
+
+def check_vx_man_page(root, version, scratch):
+    shown = show_man_page(root, "vx", scratch)
+    check(shown.returncode == 0 and shown.stderr == "", f"man -l vx.1: {shown.returncode} {shown.stderr}")
+    check(re.search(r"^NAME\n\s+vx - ", shown.stdout, re.M), "the man page has no NAME line for vx")
+    check(f"vx {version}" in shown.stdout, f"the vx man page does not give version {version}")
+    check("--documents-folder" in shown.stdout, "the vx man page does not tell --documents-folder")
+
+
+def check_man_page(root, source_dir, version, scratch):
+    shown = show_man_page(root, "vxcalc", scratch)
     check(shown.returncode == 0 and shown.stderr == "", f"man -l vxcalc.1: {shown.returncode} {shown.stderr}")
     text = shown.stdout
     check(re.search(r"^NAME\n\s+vxcalc - ", text, re.M), "the man page has no NAME line for vxcalc")
@@ -196,23 +287,29 @@ def main():
     scratch = Path(tempfile.mkdtemp(prefix="vx-package-"))
     try:
         deb = build_package(cpack, build_dir, scratch / "out")
+        check_lintian(deb)
         check_control(deb, version)
-        check_contents(deb)
+        check_contents(deb, shipped_data(source_dir))
         root = scratch / "root"
         extracted = run(["dpkg", "-x", str(deb), str(root)])
         if extracted.returncode != 0:
             sys.exit(f"dpkg -x failed: {extracted.stderr}")
         check_vxcalc(root, scratch)
+        check_vx(root, scratch, version)
         check_desktop_entry(root)
         check_metainfo(root, source_dir, version)
+        check_debian_files(root, version)
+        check_user_guide(root)
         check_man_page(root, source_dir, version, scratch)
+        check_vx_man_page(root, version, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:
         print("FAIL:", failure)
     if failures:
         sys.exit(1)
-    print(f"{deb.name}: contents, dependencies, installed vxcalc, desktop entry, metainfo and man page as expected")
+    print(f"{deb.name}: lintian, contents, dependencies, installed programs, desktop entry, metainfo, "
+          "Debian's files, user guide and man pages as expected")
 
 
 if __name__ == "__main__":

@@ -160,6 +160,9 @@ TEST_F(RtfDocument, TwoPagesGiveTwoPictureGroupsWithOnePictureNumber) {
         countOf(rtf, "\\bliptag1234567890\\blipupi-58{\\*\\blipuid b09f3721717b6ae0a7a87d1234567890}\r\n"),
         2u);
     EXPECT_EQ(countOf(rtf, "\\picscalex100\\picscaley100"), 2u);
+    // The second page is a paragraph of its own that starts a page.
+    EXPECT_EQ(countOf(rtf, "}}{\\insrsid13835495 \r\n\\par }\\pard\\plain\\ql \\li0\\ri0\\pagebb\\widctlpar"),
+              1u);
     EXPECT_EQ(countOf(rtf, "\\paperw11906\\paperh16838\\margl500\\margt500\\widowctrl"), 1u);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0", 0), 0u);
     EXPECT_TRUE(rtf.ends_with("000102}}{\\insrsid13835495 \r\n\\par }}"));
@@ -298,18 +301,46 @@ protected:
         std::ranges::sort(names);
         return names;
     }
+    // The folders that hold a mail's copy of its document, and the rest.
+    std::vector<std::string> mailFolders() const {
+        std::vector<std::string> names = inDq();
+        std::erase_if(names, [](const std::string& name) { return !name.starts_with(".vx-mail-"); });
+        return names;
+    }
+    std::vector<std::string> withoutMailFolders() const {
+        std::vector<std::string> names = inDq();
+        std::erase_if(names, [](const std::string& name) { return name.starts_with(".vx-mail-"); });
+        return names;
+    }
     TempFolder work_;
     std::vector<mail::ReportMailRequest> requests_;
 };
 
+// Each mail attaches its own run's document: a later run replaces Report.RTF, never the copy an
+// earlier mail attached.
+TEST_F(MakeDocuments, EachMailAttachesACopyOfItsOwnRunsDocument) {
+    const auto first = MakeReportDocuments(pages(1), setup());
+    const std::string firstDocument = slurp(dq() / "Report.RTF");
+    const auto second = MakeReportDocuments(pages(3), setup());
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_NE(requests_[0].attachmentFolder, requests_[1].attachmentFolder);
+    EXPECT_EQ(slurp(first.mailedDocument), firstDocument);
+    EXPECT_EQ(countOf(slurp(first.mailedDocument), "{\\pict"), 1u);
+    EXPECT_EQ(slurp(second.mailedDocument), slurp(dq() / "Report.RTF"));
+    EXPECT_EQ(countOf(slurp(second.mailedDocument), "{\\pict"), 3u);
+    EXPECT_EQ(mailFolders().size(), 2u);
+}
+
 TEST_F(MakeDocuments, TwoPagesOfRun47LeaveTheHtmlPageAndTheNamedDocument) {
     bool seen = false;
-    const auto result =
-        MakeReportDocuments(pages(2), setup([&] {
-                                seen = true;
-                                // The mail takes what is in place; the run's own files are gone.
-                                EXPECT_EQ(inDq(), (std::vector<std::string>{"Report.RTF", "dq47.html"}));
-                            }));
+    const auto result = MakeReportDocuments(
+        pages(2), setup([&] {
+            seen = true;
+            // The mail takes what is in place; the run's own
+            // files are gone.
+            EXPECT_EQ(withoutMailFolders(), (std::vector<std::string>{"Report.RTF", "dq47.html"}));
+            EXPECT_EQ(mailFolders().size(), 1u);
+        }));
     EXPECT_TRUE(seen);
     EXPECT_EQ(result.runNumber, 47);
     EXPECT_EQ(lastRunNumber(), 47);
@@ -318,7 +349,7 @@ TEST_F(MakeDocuments, TwoPagesOfRun47LeaveTheHtmlPageAndTheNamedDocument) {
     EXPECT_TRUE(result.documentMade());
     EXPECT_TRUE(result.mailStarted);
     EXPECT_TRUE(result.problem);
-    EXPECT_EQ(inDq(), (std::vector<std::string>{"Report.RTF", "dq47.html"}));
+    EXPECT_EQ(withoutMailFolders(), (std::vector<std::string>{"Report.RTF", "dq47.html"}));
     EXPECT_EQ(result.htmlPage, dq() / "dq47.html");
     EXPECT_EQ(result.namedDocument, dq() / "Report.RTF");
     const std::string rtf = slurp(dq() / "Report.RTF");
@@ -335,7 +366,11 @@ TEST_F(MakeDocuments, TwoPagesOfRun47LeaveTheHtmlPageAndTheNamedDocument) {
     EXPECT_EQ(r.bodyFile, (dq() / "dq47.html").string());
     EXPECT_EQ(r.alternativeBodyFile, "");
     EXPECT_EQ(r.attachmentName, "Report");
-    EXPECT_EQ(r.attachmentFolder, "");
+    // The mail's own copy of the document, in a folder of its own.
+    ASSERT_EQ(mailFolders().size(), 1u);
+    EXPECT_EQ(r.attachmentFolder, (dq() / mailFolders().front()).string());
+    EXPECT_EQ(result.mailedDocument, dq() / mailFolders().front() / "Report.RTF");
+    EXPECT_EQ(slurp(result.mailedDocument), rtf);
     EXPECT_EQ(r.deliveryMode, 1);
     EXPECT_EQ(r.attachmentKind, 4);
 }
@@ -374,10 +409,11 @@ TEST_F(MakeDocuments, AFailureAtAnyStepKeepsTheEarlierDocument) {
     fs::create_directory(dq());
     spit(dq() / "Report.RTF", "earlier");
     platform::FileFaults::reset();
-    (void)MakeReportDocuments(pages(2), ReportDocumentsSetup{work_.path(), fixedRandom, {}, {}});
+    (void)MakeReportDocuments(pages(2), setup());
     const std::int64_t steps = platform::FileFaults::steps();
     const std::string whole = slurp(dq() / "Report.RTF");
     ASSERT_GT(steps, 8);
+    for (const std::string& name : mailFolders()) fs::remove_all(dq() / name);
     for (std::int64_t step = 1; step <= steps; ++step) {
         SCOPED_TRACE(step);
         spit(dq() / "Report.RTF", "earlier");
@@ -392,8 +428,9 @@ TEST_F(MakeDocuments, AFailureAtAnyStepKeepsTheEarlierDocument) {
             EXPECT_EQ(slurp(dq() / "Report.RTF"), "earlier");
             EXPECT_TRUE(requests_.empty());
             EXPECT_FALSE(result.problem);
+            EXPECT_TRUE(mailFolders().empty()) << ::testing::PrintToString(inDq());
         }
-        EXPECT_EQ(inDq().size(), 2u) << ::testing::PrintToString(inDq());
+        EXPECT_EQ(withoutMailFolders().size(), 2u) << ::testing::PrintToString(inDq());
     }
 }
 
@@ -435,8 +472,8 @@ TEST_F(MakeDocuments, ADocumentsFolderThatCannotBeMadeStartsNoMailAndSaysWhy) {
     EXPECT_TRUE(requests_.empty());
 }
 
-// What runs that were killed left: their own folders, and the files runs once made in DQ
-// itself. A folder a live run holds stays, and so do files of other names.
+// What runs that were killed left, their own folders, goes; a folder a live run holds stays, and
+// so does every file in DQ itself, whatever its name: none is this program's to remove.
 TEST_F(MakeDocuments, WhatKilledRunsLeftIsRemovedAndWhatLiveRunsHoldStays) {
     fs::create_directories(dq() / ".vx-run-killed0001");
     spit(dq() / ".vx-run-killed0001" / "471.wmf", "page");
@@ -448,15 +485,18 @@ TEST_F(MakeDocuments, WhatKilledRunsLeftIsRemovedAndWhatLiveRunsHoldStays) {
     const int alive = ::open((dq() / ".vx-run-alive00001").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(alive, 0);
     ASSERT_EQ(::flock(alive, LOCK_EX), 0);
-    for (const char* name : {"471.wmf", "4712.WMF", "99.RTF", "Report.RTF.tmp"}) spit(dq() / name, "left");
-    for (const char* name : {"notes.txt", "dq12.html", "471.txt", "0471.wmf", "1.RTF", "470.wmf"})
-        spit(dq() / name, "kept");
+    const std::vector<std::string> placed = {"0471.wmf",       "10.RTF",    "123.wmf",  "1234567.WMF",
+                                             "4712.WMF",       "471.txt",   "471.wmf",  "99.RTF",
+                                             "Report.RTF.tmp", "dq12.html", "notes.txt"};
+    for (const std::string& name : placed) spit(dq() / name, "placed by hand");
 
     const auto result = MakeReportDocuments(pages(1), setup());
     EXPECT_TRUE(result.documentMade());
-    EXPECT_EQ(inDq(),
-              (std::vector<std::string>{".vx-run-alive00001", "0471.wmf", "1.RTF", "470.wmf", "471.txt",
-                                        "Report.RTF", "dq12.html", "dq47.html", "notes.txt"}));
+    std::vector<std::string> expected = placed;
+    expected.insert(expected.end(), {".vx-run-alive00001", "Report.RTF", "dq47.html"});
+    std::ranges::sort(expected);
+    EXPECT_EQ(withoutMailFolders(), expected);
+    for (const std::string& name : placed) EXPECT_EQ(slurp(dq() / name), "placed by hand") << name;
     EXPECT_EQ(slurp(dq() / ".vx-run-alive00001" / "121.wmf"), "a page of a run at work");
     EXPECT_EQ(slurp(work_ / "outside"), "not ours");
     ::close(alive);
@@ -467,6 +507,8 @@ TEST_F(MakeDocuments, WhatKilledRunsLeftIsRemovedAndWhatLiveRunsHoldStays) {
 TEST_F(MakeDocuments, LinksAtTheNamesARunWritesAreNeverWrittenThrough) {
     const std::vector<std::string> names = {"Report.RTF", "dq47.html", "471.wmf",
                                             "472.wmf",    "47.RTF",    "Report.RTF.tmp"};
+    std::vector<std::string> sortedNames = names;
+    std::ranges::sort(sortedNames);
     for (const bool symbolic : {true, false}) {
         SCOPED_TRACE(symbolic ? "symbolic links" : "hard links");
         fs::remove_all(dq());
@@ -492,9 +534,11 @@ TEST_F(MakeDocuments, LinksAtTheNamesARunWritesAreNeverWrittenThrough) {
             const fs::path target = outside / (name + ".outside");
             EXPECT_EQ(slurp(target), "outside file " + name);
             EXPECT_EQ(fs::last_write_time(target), before[name]);
-            EXPECT_FALSE(fs::is_symlink(dq() / name));
+            // The names the run puts in DQ are its own files now; the others are left as they were.
+            const bool written = name == "Report.RTF" || name == "dq47.html";
+            EXPECT_EQ(fs::is_symlink(dq() / name), symbolic && !written);
         }
-        EXPECT_EQ(inDq(), (std::vector<std::string>{"Report.RTF", "dq47.html"}));
+        EXPECT_EQ(withoutMailFolders(), sortedNames);
         EXPECT_TRUE(slurp(dq() / "Report.RTF").starts_with("{\\rtf1"));
         EXPECT_TRUE(slurp(dq() / "dq47.html").starts_with("<!DOCTYPE"));
     }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/CaseFold.h"
+#include "support/ProgramRun.h"
 
 namespace vx::shell {
 namespace {
@@ -61,6 +65,72 @@ TEST(CaseFoldTest, AccentedLettersSortBesideTheirBaseLetters) {
     EXPECT_LT(sortKey("\u00C9mile"), sortKey("eve"));
     EXPECT_LT(sortKey("\u00C9mile"), sortKey("zoe"));
     EXPECT_EQ(sortKey("\u00DF"), "\u00DF");
+}
+
+// The hexadecimal code points of one field of NormalizationTest.txt as UTF-8.
+std::string fromCodePoints(const std::string& field) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < field.size()) {
+        std::size_t end = field.find(' ', at);
+        if (end == std::string::npos) end = field.size();
+        if (end > at)
+            appendUtf8(text, static_cast<char32_t>(std::stoul(field.substr(at, end - at), nullptr, 16)));
+        at = end + 1;
+    }
+    return text;
+}
+
+// Every line of the Unicode Character Database's own conformance test of normalization: for
+// the source c1, its NFC c2 and NFD c3, NFC(c1) = NFC(c2) = NFC(c3) = c2; for the NFKD c5 and
+// its NFKC c4, NFC(c4) = NFC(c5) = c4.
+TEST(CaseFoldTest, NormalizationFormCIsTheStandardsOwnOnEveryLineOfItsTest) {
+    const char* data = "/usr/share/unicode/NormalizationTest.txt.bz2";
+    if (!std::filesystem::exists(data)) GTEST_SKIP() << data << " is not installed (unicode-data)";
+    const vx::testing::ProgramRun text = vx::testing::runTool("bzcat", {data});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::istringstream lines(text.out);
+    std::string line;
+    int checked = 0;
+    int wrong = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+        std::vector<std::string> c;
+        std::istringstream fields(line);
+        for (std::string field; c.size() < 5 && std::getline(fields, field, ';');)
+            c.push_back(fromCodePoints(field));
+        ASSERT_EQ(c.size(), 5u) << line;
+        const bool right = toNfc(c[0]) == c[1] && toNfc(c[1]) == c[1] && toNfc(c[2]) == c[1] &&
+                           toNfc(c[3]) == c[3] && toNfc(c[4]) == c[3];
+        if (!right && ++wrong <= 10) ADD_FAILURE() << line;
+        ++checked;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 19000);
+}
+
+TEST(CaseFoldTest, NamesAreComparedWithoutInvisibleCodePointsOrBlanksAtTheEnds) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+        const char* comparable;
+    } cases[] = {
+        {"Jos\u00E9", "Jos\u00E9", "jos\u00E9"},
+        {"JOSE\u0301", "JOSE\u0301", "jos\u00E9"},               // composed after folding
+        {" \u00A0\u2003Anna\u3000\t", "Anna", "anna"},           // blanks of every kind
+        {"\u200B\uFEFFAnna\u200D", "Anna", "anna"},              // zero-width space, BOM, joiner
+        {"An\u200Bna\u00AD", "An\u200Bna", "anna"},              // inside: kept, not compared
+        {"Anna\u00A0K2", "Anna\u00A0K2", "anna\u00A0k2"},        // a blank inside stays
+        {"a\u0323\u0307", "a\u0323\u0307", "\u1EA1\u0307"},      // marks in canonical order
+        {"\u1100\u1161\u11A8", "\u1100\u1161\u11A8", "\uAC01"},  // Hangul jamo compose
+        {"\u00A0\u200B", "", ""},
+        {"ab\xFF", "ab\xFF", "ab\xFF"},  // not UTF-8: kept as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(trimmedName(c.text), c.trimmed);
+        EXPECT_EQ(comparableName(c.text), c.comparable);
+    }
 }
 
 TEST(CaseFoldTest, TellsWellFormedUtf8) {

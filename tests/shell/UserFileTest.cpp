@@ -62,7 +62,7 @@ TEST_F(UserFileTest, RefusesANameAlreadyInTheKeyIgnoringCase) {
         SCOPED_TRACE(duplicate);
         const auto added = file->insert(duplicate);
         EXPECT_EQ(added.kind(), StatusKind::AlreadyExists);
-        EXPECT_THAT(added.reason(), HasSubstr("VX1:usr_key"));
+        EXPECT_THAT(added.reason(), HasSubstr("The designer profiles already hold the name"));
         EXPECT_EQ(file->update(*bobId, duplicate).kind(), StatusKind::AlreadyExists);
     }
     EXPECT_THAT(names(file->inStoredOrder().value()), ElementsAre("Alice A1A", "Bob B2B"));
@@ -210,6 +210,17 @@ TEST_F(UserFileTest, NamesInEveryScriptAreComparedCaseBlind) {
         {"\u039F\u03B4\u03C5\u03C3\u03C3\u03AD\u03B1\u03C2 SV2",
          "\u039F\u0394\u03A5\u03A3\u03A3\u0388\u0391\u03A3 SV2", true},  // the final sigma
         {"\u03A3\u03BF\u03C6\u03AF\u03B1 SV1AA", "\u03A3\u03BF\u03C6\u03B9\u03B1 SV1AA", false},  // the tonos
+        // Names that look alike: an accent typed as its own mark, blanks of other kinds at the
+        // ends, invisible code points anywhere.
+        {"Jos\u00E9 EA1", "Jose\u0301 EA1", true},
+        {"JOSE\u0301 EA1", "jos\u00E9 ea1", true},
+        {"Anna K2AN", "Anna K2AN\u00A0", true},
+        {"Anna K2AN", "\u3000Anna K2AN\u2003", true},
+        {"Anna K2AN", "Anna K2AN\u200B", true},
+        {"Anna K2AN", "\uFEFFAnna K2AN", true},
+        {"Anna K2AN", "An\u200Bna K2\u00ADAN", true},
+        {"Anna K2AN", "Anna\u00A0K2AN", false},  // a blank inside is a blank, if another one
+        {"Jos\u00E9 EA1", "Jose EA1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " / " + c.other);
@@ -229,6 +240,22 @@ TEST_F(UserFileTest, NamesInEveryScriptAreComparedCaseBlind) {
         }
         EXPECT_EQ(file->byKey().value().size(), c.sameName ? 2u : 3u);
     }
+}
+
+// A name is stored as it was typed, without the blanks and invisible code points at its ends,
+// and a duplicate is refused quoting the stored name it would be.
+TEST_F(UserFileTest, StoresTheNameAsTypedTrimmedAndQuotesItWhenRefusingALookAlike) {
+    auto file = openFile();
+    ASSERT_TRUE(file->insert("\u00A0\u200BJose\u0301 EA1\u3000 "));
+    EXPECT_THAT(names(file->inStoredOrder().value()), ElementsAre("Jose\u0301 EA1"));
+    const auto added = file->insert("JOS\u00C9 ea1");
+    EXPECT_EQ(added.kind(), StatusKind::AlreadyExists);
+    EXPECT_EQ(added.reason(),
+              "The designer profiles already hold the name \"Jose\u0301 EA1\" (names are compared without "
+              "regard to letter case, to how their accents are typed and to invisible characters).");
+    const auto bob = file->insert("Bob B2B");
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(file->update(*bob, "jos\u00E9 EA1\u200B").reason(), added.reason());
 }
 
 TEST_F(UserFileTest, ListsAccentedNamesBesideTheirBaseLetters) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Golden files: output compared byte for byte with a file under tests/fixtures. After a
-// deliberate change of the output, run the owning test with VX_REGENERATE_GOLDEN=1: it writes
-// what it made into the golden file, and the difference is reviewed before it is committed.
+// Golden files: output compared byte for byte with a file under tests/fixtures, or with one the
+// program ships (the example designs). After a deliberate change of the output, run the owning
+// test with VX_REGENERATE_GOLDEN=1: it writes what it made into the golden file, and the
+// difference is reviewed before it is committed.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ inline bool regeneratingGoldenFiles() {
     return value != nullptr && std::string(value) == "1";
 }
 
-// name is the golden file's path below tests/fixtures, e.g. "files/726.ini".
-inline void expectGolden(const std::string& actual, const std::filesystem::path& name) {
-    const std::filesystem::path golden = std::filesystem::path(VX_TEST_FIXTURES) / name;
+// golden is the golden file's full path (a fixture, or a file the program ships).
+inline void expectGoldenFile(const std::string& actual, const std::filesystem::path& golden) {
+    const std::filesystem::path name = golden.filename();
     if (regeneratingGoldenFiles()) {
         spit(golden, actual);
         std::cout << "regenerated " << golden.string() << "\n";
@@ -46,6 +47,11 @@ inline void expectGolden(const std::string& actual, const std::filesystem::path&
     ADD_FAILURE() << name.string() << " differs from its golden file " << golden << " from byte "
                   << (at.first - actual.begin()) << " on (" << actual.size() << " bytes made, "
                   << expected.size() << " in the file)";
+}
+
+// name is the golden file's path below tests/fixtures, e.g. "files/726.ini".
+inline void expectGolden(const std::string& actual, const std::filesystem::path& name) {
+    expectGoldenFile(actual, std::filesystem::path(VX_TEST_FIXTURES) / name);
 }
 
 }  // namespace vx::testing

@@ -28,8 +28,10 @@ struct ProgramRun {
 };
 
 // argv[0] is the program's path. Output goes through files of their own, so several runs may
-// go on at once (from threads of one test, too).
-inline ProgramRun runProgram(std::vector<std::string> argv, const std::filesystem::path& current = {}) {
+// go on at once (from threads of one test, too). `output`, when given, is the program's standard
+// output instead (out then stays empty).
+inline ProgramRun runProgram(std::vector<std::string> argv, const std::filesystem::path& current = {},
+                             int output = -1) {
     static std::atomic<int> counter{0};
     const auto stem = std::filesystem::temp_directory_path() /
                       ("vx-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -39,7 +41,7 @@ inline ProgramRun runProgram(std::vector<std::string> argv, const std::filesyste
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out >= 0 && err >= 0) {
         vx::ProcessOptions options;
-        options.output = out;
+        options.output = output >= 0 ? output : out;
         options.errors = err;
         options.workingFolder = current;
         const std::string program = argv.front();
@@ -94,9 +96,10 @@ inline ProgramRun runTool(const std::string& name, std::vector<std::string> args
 }
 
 // vxcalc ARGS..., in the given current folder (default: the test's own).
-inline ProgramRun runVxcalc(std::vector<std::string> args, const std::filesystem::path& current = {}) {
+inline ProgramRun runVxcalc(std::vector<std::string> args, const std::filesystem::path& current = {},
+                            int output = -1) {
     args.insert(args.begin(), VXCALC);
-    return runProgram(std::move(args), current);
+    return runProgram(std::move(args), current, output);
 }
 
 }  // namespace vx::testing

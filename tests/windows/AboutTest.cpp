@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The about window: two blocks of text read as one, and "Close and return...".
+// The about window: two blocks of text read as one, the licence, and "Close and return...".
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -27,9 +27,15 @@ TEST_F(AboutTest, WindowAsDescribed) {
     EXPECT_EQ(w.secondText()->geometry(), du.rect(4, 44, 179, 26));
     EXPECT_FALSE(w.firstText()->text().isEmpty());
     EXPECT_FALSE(w.secondText()->text().isEmpty());
+    // Below them the licence, and the button below that.
+    EXPECT_EQ(w.licenceText()->geometry(), du.rect(4, 72, 179, 32));
+    EXPECT_EQ(w.licenceText()->text(),
+              "VX 5.091 is free software: you may share and change it under the GNU General Public "
+              "License, version 3 or later. It comes with no warranty.");
     EXPECT_EQ(w.closeButton()->text(), "Close and return...");
-    EXPECT_EQ(w.closeButton()->geometry(), du.rect(92, 76, 91, 14));
-    vx::testing::expectEveryTextAndPictureTold(&w);  // both blocks, read as they are shown
+    EXPECT_EQ(w.closeButton()->geometry(), du.rect(92, 106, 91, 14));
+    EXPECT_TRUE(w.rect().contains(w.closeButton()->geometry()));
+    vx::testing::expectEveryTextAndPictureTold(&w);  // every block, read as it is shown
 }
 
 TEST_F(AboutTest, ButtonAndCloseBoxBothReturn) {

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -13,8 +14,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "DesignWindowTestSupport.h"
@@ -26,7 +31,9 @@
 #include "support/TestFiles.h"
 #include "windows/BandSweepWindow.h"
 #include "windows/DesignField.h"
+#include "windows/DesignLayout.h"
 #include "windows/MainMenu.h"
+#include "windows/WindowFit.h"
 
 namespace {
 
@@ -63,6 +70,36 @@ protected:
     void click(BandSweepWindow& w, SweepButton id) {
         QTest::mouseClick(w.button(id), Qt::LeftButton);
         settle();
+    }
+
+    // Every text of the chart whole, and none over another.
+    static void expectLegible(BandSweepWindow& w) {
+        // The axes of the earlier plots leave the scene.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        std::vector<std::pair<QString, QRectF>> texts;
+        for (QGraphicsItem* item : w.chart()->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+            const QString shown = text->toPlainText();
+            EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026)))
+                << "elided: " << shown.toStdString();
+            const qreal margin = text->document()->documentMargin() + 1;
+            texts.emplace_back(shown, text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin));
+        }
+        EXPECT_GT(texts.size(), 5u);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(texts[i].second.intersects(texts[j].second))
+                    << texts[i].first.toStdString() << " over " << texts[j].first.toStdString();
+            }
+        }
+    }
+
+    static std::vector<vx::Record> designs(const std::vector<vx::SweepRow>& rows) {
+        std::vector<vx::Record> out;
+        for (const vx::SweepRow& row : rows) out.push_back(row.design);
+        return out;
     }
 
     // The plotted values as the chart has them: series names and their points.
@@ -110,7 +147,7 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
             seen = true;
             EXPECT_EQ(w->windowTitle(), "Band Sweep");
             EXPECT_EQ(w->units(), c.units);
-            EXPECT_EQ(w->unitBox()->currentIndex(), c.units == UnitSystem::Metric ? 1 : 0);
+            EXPECT_TRUE(w->unitButton(c.units)->isChecked());
             if (c.used) {
                 const vx::Record example = firstExample(c.units);
                 EXPECT_EQ(w->entries()[Field::CD], example[Field::CD]);
@@ -132,13 +169,14 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
 
 TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.resize(1180, 780);  // as it opens on a screen with room for it
     w.show();
     settle();
     ASSERT_EQ(w.table()->rowCount(), 14);
     EXPECT_EQ(cell(w, 11, "Band"), "4m");
 
-    // Region 2 through its box: no 4 m band, wider 80 m, 40 m, 6 m and 2 m bands.
-    w.regionBox()->setCurrentIndex(1);
+    // Region 2 through its button: no 4 m band, wider 80 m, 40 m, 6 m and 2 m bands.
+    w.regionButton(Region::Two)->click();
     settle();
     EXPECT_EQ(w.region(), Region::Two);
     const auto expected =
@@ -195,8 +233,11 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     const auto csv = vx::testing::parseCsv(vx::testing::slurp(workDir() / "sweep.csv"));
     EXPECT_TRUE(csv.problems.empty());
     ASSERT_EQ(csv.records.size(), 14u);
-    EXPECT_EQ(csv.records[0], (std::vector<std::string>{"band", "F", "CCL", "TL", "NT", "CL", "LW", "Q", "BW",
-                                                        "AE", "DBL", "SCT", "PCNT"}));
+    // The header tells the region, the unit system and each value's unit.
+    EXPECT_EQ(csv.records[0],
+              (std::vector<std::string>{"band (Region 2, Imperial, inches)", "F (MHz)", "CCL (in)", "TL (in)",
+                                        "NT (turns)", "CL (in)", "LW (in)", "Q", "BW (kHz)", "AE (%)",
+                                        "DBL (dB)", "SCT (turns)", "PCNT (turns)"}));
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const auto& design = expected[r - 1].design;
         EXPECT_EQ(csv.records[r][0], expected[r - 1].band->name);
@@ -263,11 +304,13 @@ TEST_F(BandSweepWindowTest, EntriesUnitsAndColumnsOnRequest) {
     EXPECT_EQ(w.rows()[3].design, vx::designAt(entries, *vx::Decimal::fromText("7.1"), UnitSystem::Imperial));
     EXPECT_EQ(cell(w, 3, "CCL (in)"), "18.0");
 
-    // Metric: the labels, headers and values in millimetres.
-    w.unitBox()->setCurrentIndex(1);
+    // Metric: the labels, headers and values in millimetres, of the same antenna.
+    w.unitButton(UnitSystem::Metric)->click();
     settle();
     EXPECT_EQ(w.units(), UnitSystem::Metric);
     EXPECT_EQ(w.entryField(Field::CD)->accessibleName(), "Enter Cylinder  diameter in mm");
+    entries = vx::entriesIn(entries, UnitSystem::Imperial, UnitSystem::Metric);
+    EXPECT_EQ(w.entries()[Field::CD], *vx::Decimal::fromText("76.2"));
     EXPECT_EQ(w.rows()[3].design, vx::designAt(entries, *vx::Decimal::fromText("7.1"), UnitSystem::Metric));
     EXPECT_EQ(w.table()->horizontalHeaderItem(3)->text(), "TL (mm)");
     EXPECT_NE(w.plotList()->findItems("TL (mm)", Qt::MatchExactly).value(0), nullptr);
@@ -275,16 +318,17 @@ TEST_F(BandSweepWindowTest, EntriesUnitsAndColumnsOnRequest) {
     // The rest on request: a column from the menu, into the table and the export.
     QAction* wr = nullptr;
     for (QAction* a : w.columnMenu()->actions()) {
-        if (a->text() == "WR") wr = a;
+        if (a->text().startsWith("WR: ")) wr = a;
     }
     ASSERT_NE(wr, nullptr);
     wr->trigger();
     EXPECT_EQ(w.tableFields().back(), Field::WR);
     EXPECT_EQ(w.table()->horizontalHeaderItem(w.table()->columnCount() - 1)->text(), "WR (ohm)");
     EXPECT_EQ(cell(w, 3, "WR (ohm)").toStdString(), w.rows()[3].design[Field::WR].toFixed(4));
-    EXPECT_NE(w.tableCsv().find(",PCNT,WR\n"), std::string::npos);
+    EXPECT_NE(w.tableCsv().find(",PCNT (turns),WR (ohm)\n"), std::string::npos);
     w.showColumn(Field::CCL, false);
-    EXPECT_EQ(w.tableCsv().substr(0, 10), "band,F,TL,");
+    const std::string header = "\"band (Region 1, Metric, millimetres)\",F (MHz),TL (mm),";
+    EXPECT_EQ(w.tableCsv().substr(0, header.size()), header);
     EXPECT_FALSE(w.columnMenu()->actions().at(0)->isChecked());
 }
 
@@ -337,6 +381,207 @@ TEST_F(BandSweepWindowTest, EveryControlIsNamedAndTheTableIsATable) {
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(w.chart());
     EXPECT_EQ(chart->text(QAccessible::Name), "Band sweep chart");
     EXPECT_TRUE(chart->text(QAccessible::Description).contains("TL (in) against frequency"));
+}
+
+// The unit system switched: the same antenna in the other units, never the digits read anew.
+TEST_F(BandSweepWindowTest, SwitchingTheUnitSystemConvertsTheEntries) {
+    BandSweepWindow w(nullptr, firstExample(UnitSystem::Metric), UnitSystem::Metric, true);
+    w.show();
+    settle();
+    const QString metricLength = cell(w, 3, "TL (mm)");
+    w.unitButton(UnitSystem::Imperial)->click();
+    settle();
+    ASSERT_EQ(w.units(), UnitSystem::Imperial);
+    struct Case {
+        Field field;
+        const char* inches;
+    };
+    for (const Case c : {Case{Field::CD, "2.00"}, Case{Field::WD, "0.040"}, Case{Field::SP, "0.040"},
+                         Case{Field::CCD, "1.50"}, Case{Field::LD, "6.0"}}) {
+        SCOPED_TRACE(vx::fieldDef(c.field).key);
+        EXPECT_EQ(w.entryField(c.field)->text(), c.inches);
+    }
+    // The 7 MHz antenna of 50.80 mm cylinders is some 29 inches long, not 711.
+    vx::Record inches = vx::entriesOf(firstExample(UnitSystem::Imperial));
+    inches.set(Field::FAC, vx::Decimal::fromInt(2));
+    EXPECT_EQ(w.entries(), inches);
+    EXPECT_EQ(w.rows()[3].design, vx::designAt(inches, w.rows()[3].design[Field::F], UnitSystem::Imperial));
+    EXPECT_LT(cell(w, 3, "TL (in)").toDouble(), 40);
+    // And back: the millimetres as they were.
+    w.unitButton(UnitSystem::Metric)->click();
+    settle();
+    EXPECT_EQ(w.entryField(Field::CD)->text(), "50.80");
+    EXPECT_EQ(cell(w, 3, "TL (mm)"), metricLength);
+}
+
+// The capacitance factor is held to the design window's check: refused the same way, never used,
+// never carried into the design window.
+TEST_F(BandSweepWindowTest, ARefusedFactorIsNeitherUsedNorCarried) {
+    BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.show();
+    settle();
+    const auto before = designs(w.rows());
+    vx::windows::DesignField* factor = w.entryField(Field::FAC);
+    ASSERT_NE(factor, nullptr);
+    for (const char* typed : {"150", "0.5"}) {
+        SCOPED_TRACE(typed);
+        dialogs().clear();
+        dialogs().answer(vx::windows::Answer::Ok);
+        factor->setFocus();
+        factor->selectAll();
+        QTest::keyClicks(factor, typed);
+        QTest::keyClick(factor, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        EXPECT_EQ(dialogs().messages()[0], vx::windows::qs(vx::windows::kFactorMessage).replace('|', '\n'));
+        EXPECT_EQ(dialogs().prompts()[0].caption, vx::windows::kErrorCaption);
+        EXPECT_EQ(w.entries()[Field::FAC], vx::Decimal::fromInt(2));
+        EXPECT_EQ(factor->text(), "2.00");  // what is used is what is shown
+        EXPECT_EQ(designs(w.rows()), before);
+    }
+    factor->selectAll();
+    QTest::keyClicks(factor, "99");
+    QTest::keyClick(factor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.entries()[Field::FAC], vx::Decimal::fromInt(99));
+    EXPECT_NE(designs(w.rows()), before);
+
+    // A design whose factor was refused in the design window starts here with 2, and says so.
+    vx::Record refused = firstExample();
+    refused.set(Field::FAC, vx::Decimal::fromInt(150));
+    BandSweepWindow from(nullptr, refused, UnitSystem::Imperial, true);
+    EXPECT_EQ(from.entries()[Field::FAC], vx::Decimal::fromInt(2));
+    EXPECT_TRUE(
+        from.sourceNote()->text().contains("Capacitance Factor 150 is outside 1 to 99, so 2 is used"));
+    EXPECT_EQ(designs(from.rows()), designs(vx::sweepBands(vx::entriesOf(firstExample()),
+                                                           UnitSystem::Imperial, Region::One, false)));
+
+    // A design window started on a refused factor refuses to save it, as if it had been typed.
+    dialogs().clear();
+    vx::windows::DesignWindow d(nullptr, UnitSystem::Imperial);
+    d.startFrom(refused);
+    d.show();
+    settle();
+    dialogs().answer(vx::windows::Answer::Ok);
+    d.buttonPressed(vx::windows::ButtonId::Save);
+    settle();
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{vx::windows::qs(vx::windows::kFactorMessage).replace('|', '\n')});
+    EXPECT_FALSE(std::filesystem::exists(workDir() / "726.ini"));
+}
+
+// Tab comes into the table once and goes on out of it; the arrows move inside; the focused cell
+// is drawn.
+TEST_F(BandSweepWindowTest, TabEntersTheTableOnceAndTheFocusedCellShows) {
+    BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    settle();
+    QTableWidget* table = w.table();
+    EXPECT_FALSE(table->tabKeyNavigation());
+    w.button(SweepButton::Close)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    const QModelIndex entered = table->currentIndex();
+    ASSERT_TRUE(entered.isValid());
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex(), table->model()->index(entered.row() + 1, entered.column() + 1));
+    // The current cell is framed while the table has the focus.
+    const QRect at = table->visualRect(table->currentIndex());
+    const QImage shot = table->viewport()->grab().toImage();
+    const QColor frame = table->palette().color(QPalette::Active, QPalette::Highlight).darker(150);
+    EXPECT_EQ(shot.pixel(at.left() + 1, at.center().y()), frame.rgb());
+    EXPECT_EQ(shot.pixel(at.center().x(), at.top() + 1), frame.rgb());
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(table, key);
+        EXPECT_NE(QApplication::focusWidget(), table) << "the table keeps the focus on " << key;
+        table->setFocus(Qt::TabFocusReason);
+    }
+    QTest::keyClick(table, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(table->currentIndex(), table->model()->index(entered.row() + 1, entered.column() + 1));
+}
+
+// The unit system and the region are radio buttons, read with their value by a screen reader;
+// the arrow keys choose another.
+TEST_F(BandSweepWindowTest, TheRegionAndTheUnitsAreRadioButtonsTheArrowsChoose) {
+    BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QRadioButton* one = w.regionButton(Region::One);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(one);
+    EXPECT_EQ(told->role(), QAccessible::RadioButton);
+    EXPECT_EQ(told->text(QAccessible::Name), "Region 1: Europe, Africa, Middle East, northern Asia");
+    EXPECT_TRUE(told->state().checked);
+    one->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(one, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(w.region(), Region::Two);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.regionButton(Region::Two))->state().checked);
+    EXPECT_EQ(w.table()->rowCount(), 13);
+    QRadioButton* imperial = w.unitButton(UnitSystem::Imperial);
+    imperial->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(imperial, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(w.units(), UnitSystem::Metric);
+}
+
+// The window opens within the screen, and its entries scroll where the screen is low.
+TEST_F(BandSweepWindowTest, OpensWithinTheScreen) {
+    BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.show();
+    settle();
+    const QRect available = vx::windows::availableArea(&w);
+    EXPECT_LE(w.width() + 16, available.width());
+    EXPECT_LE(w.height() + 40, available.height());
+    EXPECT_EQ(w.size(), vx::windows::fittedSize(QSize(1180, 780), available));
+    // Close, the last control of the entries' column, is reached by scrolling it.
+    auto* column = w.findChild<QScrollArea*>("entriesColumn");
+    ASSERT_NE(column, nullptr);
+    QPushButton* close = w.button(SweepButton::Close);
+    column->ensureWidgetVisible(close);
+    settle();
+    const QPoint inColumn = close->mapTo(column->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(column->viewport()->rect().contains(QRect(inColumn, close->size())));
+}
+
+// At most four values are plotted at once, two value axes on either side, every tick label and
+// title whole and none over another.
+TEST_F(BandSweepWindowTest, ThePlottedValuesStayLegible) {
+    BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
+    w.resize(1180, 780);  // the size it opens at on a screen with room for it
+    w.show();
+    settle();
+    for (Field f : {Field::NT, Field::Q, Field::AE}) w.setPlotted(f, true);
+    settle();
+    EXPECT_FALSE(w.plotNote()->isVisible());
+    // A fifth is refused, and the window says why.
+    w.setPlotted(Field::CL, true);
+    settle();
+    EXPECT_EQ(w.plottedFields(), (std::vector<Field>{Field::TL, Field::NT, Field::Q, Field::AE}));
+    EXPECT_EQ(series(w).size(), 4u);
+    EXPECT_TRUE(w.plotNote()->isVisible());
+    EXPECT_TRUE(w.plotNote()->text().startsWith("4 values at most are plotted at once: clear one to plot CL"))
+        << w.plotNote()->text().toStdString();
+    expectLegible(w);
+    EXPECT_EQ(w.chart()->axesThatFit(), 4);
+
+    // Narrower, the chart plots what its width holds, and the window says what it left out.
+    w.resize(760, 780);
+    settle();
+    EXPECT_LT(w.chart()->axesThatFit(), 4);
+    EXPECT_EQ(series(w).size(), static_cast<std::size_t>(w.chart()->axesThatFit()));
+    EXPECT_TRUE(w.plotNote()->isVisible());
+    EXPECT_TRUE(w.plotNote()->text().contains("widen the window to plot"))
+        << w.plotNote()->text().toStdString();
+    EXPECT_TRUE(w.chart()->description().contains("Not plotted, for want of room for their axes: "));
+    expectLegible(w);
+    w.resize(1180, 780);
+    settle();
+    EXPECT_EQ(series(w).size(), 4u);
+    EXPECT_FALSE(w.plotNote()->isVisible());
 }
 
 }  // namespace

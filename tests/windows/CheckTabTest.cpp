@@ -20,6 +20,8 @@
 
 #include "DesignWindowTestSupport.h"
 #include "model/ModelCheck.h"
+#include "platform/widgets/Accessible.h"
+#include "platform/widgets/ResultTable.h"
 #include "support/FakePrograms.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
@@ -48,7 +50,7 @@ protected:
             enterFirstExample();
         }
         ASSERT_EQ(window().tabs()->count(), 3);
-        ASSERT_EQ(window().tabs()->tabText(2), "Check");
+        ASSERT_EQ(window().tabs()->tabText(2), "   Check");
         window().tabs()->setCurrentIndex(2);
         settle();
     }
@@ -89,8 +91,9 @@ protected:
     QString value(const QString& name) {
         QAccessibleInterface* found =
             find(QAccessible::queryAccessibleInterface(&window()), name, QAccessible::EditableText);
-        if (found == nullptr) found = cell(name);
-        return found ? found->text(QAccessible::Value) : QString();
+        if (found != nullptr) return found->text(QAccessible::Value);
+        found = cell(name);
+        return found ? found->text(QAccessible::Name) : QString();
     }
     void press(const QString& name) {
         QAccessibleInterface* found = accessible(name, QAccessible::Button);
@@ -124,35 +127,36 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
             << line << " in " << description.toStdString();
     }
 
-    // The coil check is a table: the coils head the columns, the figures' names the rows, and
-    // each figure is read by its coil and its row's label.
+    // The coil check is a table: the coils head the columns, the figures' names lead the rows, and
+    // each figure is read by its coil and its row's name.
     QAccessibleInterface* table = accessible("Coil Check", QAccessible::Table);
     ASSERT_NE(table, nullptr);
     QAccessibleTableInterface* grid = table->tableInterface();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->columnCount(), 3);
-    EXPECT_EQ(grid->rowCount(), 9);
+    EXPECT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->columnDescription(1), "Tuning Coil");
     EXPECT_EQ(grid->columnDescription(2), "Source Coil");
-    int row = 1;
+    int row = 0;
     for (const char* label :
          {"Wheeler's inductance in µH", "Accurate inductance in µH", "Difference in %",
           "Turns for the inductance, accurate", "Self-capacitance in pFd (estimate)",
           "Self-resonance in MHz (estimate)", "Apparent inductance at F in µH", "Warnings"}) {
         SCOPED_TRACE(label);
         EXPECT_EQ(grid->rowDescription(row), QString::fromUtf8(label));
+        EXPECT_EQ(grid->cellAt(row, 0)->text(QAccessible::Name), QString::fromUtf8(label));
         QAccessibleInterface* figure = grid->cellAt(row, 1);
         ASSERT_NE(figure, nullptr);
         ASSERT_NE(figure->tableCellInterface(), nullptr);
         EXPECT_EQ(figure->tableCellInterface()->rowIndex(), row);
         EXPECT_EQ(figure->tableCellInterface()->columnIndex(), 1);
-        ASSERT_EQ(figure->tableCellInterface()->rowHeaderCells().size(), 1);
-        EXPECT_EQ(figure->tableCellInterface()->rowHeaderCells().front()->text(QAccessible::Name),
-                  QString::fromUtf8(label));
-        EXPECT_EQ(figure->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
-                  "Tuning Coil");
+        // Qt makes the header cells anew for each call and leaves them to the caller.
+        const QList<QAccessibleInterface*> headers = figure->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_EQ(headers.front()->text(QAccessible::Name), "Tuning Coil");
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
         EXPECT_EQ(figure->parent()->object(), table->object());
-        EXPECT_EQ(table->child(table->indexOfChild(figure))->object(), figure->object());
         ++row;
     }
     EXPECT_EQ(value("Tuning coil: Wheeler's inductance in µH"), "24.6890");
@@ -196,15 +200,16 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
     EXPECT_EQ(window().tabs()->currentIndex(), 2);
 
-    // Every control of the tab stands inside the window; those of the sections inside their
+    // Every control of the tab stands inside the window's layout; those of the sections inside their
     // column, which scrolls up and down but never sideways.
     auto* column = window().findChild<QScrollArea*>("checkSections");
     ASSERT_NE(column, nullptr);
     EXPECT_LE(column->widget()->width(), column->viewport()->width());
-    EXPECT_TRUE(window().rect().contains(QRect(column->mapTo(&window(), QPoint(0, 0)), column->size())));
+    QWidget* content = window().content();
+    EXPECT_TRUE(content->rect().contains(QRect(column->mapTo(content, QPoint(0, 0)), column->size())));
     for (QWidget* child : window().tabs()->currentWidget()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window())) continue;
-        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : &window();
+        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : content;
         const QRect r(child->mapTo(within, QPoint(0, 0)), child->size());
         EXPECT_TRUE(within->rect().contains(r)) << child->objectName().toStdString();
     }
@@ -374,8 +379,10 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(
         accessible("Model impedance chart")->text(QAccessible::Description).startsWith("No sweep yet"));
 
+    section().runButton()->setFocus(Qt::TabFocusReason);
     press("Run model");
     EXPECT_FALSE(enabled("Run model"));
+    EXPECT_EQ(QApplication::focusWidget(), section().cancelButton());  // not on to Export
     // The window goes on while nec2c works: its progress comes in through the event loop.
     EXPECT_TRUE(QTest::qWaitFor([this] { return section().progress()->value() > 0; }, 60000));
     EXPECT_NE(accessible("Model run progress", QAccessible::ProgressBar), nullptr);
@@ -383,6 +390,13 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(status().startsWith("Solved by nec2c: ")) << status().toStdString();
     EXPECT_TRUE(enabled("Run model"));
     EXPECT_FALSE(enabled("Cancel"));
+    // The focus goes to the model's figures, and the run's end is told.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
+    EXPECT_EQ(section().table()->currentColumn(), 1);  // the model's
+    auto* told = window().findChild<QWidget*>("vxAnnouncer");
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(told)->role(), QAccessible::Notification);
+    EXPECT_EQ(told->accessibleName(), status());
 
     // The first worked example as the model has it, each figure consistent with the others.
     const double resonance = modelFigure(kFigureLabels[0]);
@@ -510,6 +524,17 @@ TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindo
     press("Run model");
     EXPECT_TRUE(section().running());
     EXPECT_TRUE(enabled("Cancel"));
+    EXPECT_EQ(vx::platform::accessibleKeys(section().cancelButton()),
+              QList<QKeySequence>{QKeySequence("Alt+C")});
+    // Escape while it runs asks first; No keeps the window and the run.
+    dialogs().answer(vx::windows::Answer::No);
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(dialogs().prompts().size(), 2u);  // the open dialog, then the question
+    EXPECT_EQ(dialogs().prompts().back().text,
+              "The model check is still running.\nStop it and close the window?");
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(section().running());
     press("Cancel");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !section().running(); }, 10000));
     EXPECT_EQ(status(), vx::model::kCancelledText);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design window's buttons and keys: report, mail, forum, spreadsheet, save key, close.
 
+#include <QDir>
+#include <QLabel>
 #include <QTabWidget>
+#include <QToolTip>
 #include <functional>
 
 #include "DesignWindowTestSupport.h"
@@ -213,6 +216,33 @@ TEST_F(DesignWindowButtonsTest, CloseAndEscapeCloseWithoutSaving) {
         const auto entries = QDir(workPath("")).entryList({"*.ini", "*.csv"}, QDir::Files);
         EXPECT_TRUE(entries.isEmpty()) << entries.join(", ").toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// F2 says what was saved and where, on the window's status line and to a screen reader; a field's
+// tip goes when another page is shown.
+TEST_F(DesignWindowButtonsTest, SaveTellsWhatAndWhereAndTipsLeaveWithTheirPage) {
+    auto& w = openWithLauncher();
+    enterFirstExample();
+    EXPECT_FALSE(w.statusLine()->isVisible());
+    QTest::keyClick(edit(Field::CD), Qt::Key_F2);
+    settle();
+    const QString said = QStringLiteral("Saved as 726.ini in %1.")
+                             .arg(QDir::toNativeSeparators(QString::fromStdString(workDir().string())));
+    EXPECT_TRUE(w.statusLine()->isVisible());
+    EXPECT_EQ(w.statusLine()->text(), said);
+    auto* notice = w.findChild<QWidget*>("vxAnnouncer");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->accessibleName(), said);
+
+    QToolTip::showText(edit(Field::CD)->mapToGlobal(QPoint(2, 2)), QStringLiteral("a tip"), edit(Field::CD));
+    ASSERT_TRUE(QToolTip::isVisible());
+    w.tabs()->setCurrentIndex(1);
+    settle();
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 }  // namespace

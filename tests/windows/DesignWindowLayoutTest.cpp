@@ -28,14 +28,15 @@ protected:
 TEST_F(DesignWindowLayoutTest, WindowIsLaidOutInDialogUnitsOfItsFont) {
     auto& w = open(UnitSystem::Imperial);
     const vx::windows::DialogUnits du(w.font());
-    EXPECT_EQ(w.size(), QSize(du.x(529), du.y(324)));
+    // The window's layout, with the status line below the pages.
+    EXPECT_EQ(w.content()->size(), QSize(du.x(529), du.y(334)));
     EXPECT_TRUE(w.font().families().contains("Arial"));
     EXPECT_EQ(w.font().pointSize(), 8);
-    // Every control stays inside the window.
-    for (QWidget* child : w.findChildren<QWidget*>()) {
+    // Every control stays inside it.
+    for (QWidget* child : w.content()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&w) || child->window() != &w) continue;
-        const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
-        EXPECT_TRUE(w.rect().contains(r)) << child->objectName().toStdString();
+        const QRect r(child->mapTo(w.content(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(w.content()->rect().contains(r)) << child->objectName().toStdString();
     }
 }
 

@@ -73,15 +73,20 @@ TEST_F(MainMenuTest, MenuBarAsCaptionedWithItsLeadingBlanks) {
     QStringList bar;
     for (QAction* a : menu.menuBar()->actions()) bar << a->text();
     EXPECT_EQ(bar, QStringList({"Shutdown", "   Antenna Design", "   Pictures", "   Designer Profiles",
-                                "    AboutThisProgram"}));
-    // Only "   Antenna Design" is a drop-down, holding the two design windows and the band sweep.
+                                "    AboutThisProgram", "   Help"}));
+    // "   Antenna Design" is a drop-down, holding the two design windows and the band sweep, and so
+    // is "   Help", holding the user guide; the others are items.
     for (QAction* a : menu.menuBar()->actions()) {
         SCOPED_TRACE(a->text().toStdString());
-        EXPECT_EQ(a->menu() != nullptr, a->text() == "   Antenna Design");
+        EXPECT_EQ(a->menu() != nullptr, a->text() == "   Antenna Design" || a->text() == "   Help");
     }
     QStringList drop;
     for (QAction* a : menu.antennaDesignMenu()->actions()) drop << a->text();
     EXPECT_EQ(drop, QStringList({"   Imperial VX Antenna", "   Metric VX antenna", "   Band Sweep"}));
+    ASSERT_EQ(menu.helpMenu()->actions().size(), 1);
+    EXPECT_EQ(menu.helpMenu()->actions().front(), menu.helpAction());
+    EXPECT_EQ(menu.helpAction()->text(), "   User Guide");
+    EXPECT_EQ(menu.helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {

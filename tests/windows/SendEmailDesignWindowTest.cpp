@@ -36,9 +36,16 @@ protected:
         vx::windows::reportHooks().sendMail = vx::windows::desktopReportMail;
         vx::testing::addDesigners(workDir(), {"Alice Smith"});
     }
-    std::vector<std::string> expectedArguments() const {
-        return {"--utf8", "--subject", "My completed VX Antenna", "--attach",
-                (workDir() / "DQ" / "Report.RTF").string()};
+    // The mail attaches its own copy of Report.RTF, in a folder of its own in DQ.
+    void expectTheReportMail(const std::vector<std::string>& arguments) const {
+        ASSERT_EQ(arguments.size(), 5u) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 4),
+                  (std::vector<std::string>{"--utf8", "--subject", "My completed VX Antenna", "--attach"}));
+        const std::filesystem::path attached = arguments[4];
+        EXPECT_EQ(attached.filename(), "Report.RTF");
+        EXPECT_EQ(attached.parent_path().parent_path(), workDir() / "DQ");
+        EXPECT_TRUE(attached.parent_path().filename().string().starts_with(".vx-mail-")) << attached;
+        EXPECT_EQ(vx::testing::slurp(attached), vx::testing::slurp(workDir() / "DQ" / "Report.RTF"));
     }
     vx::testing::FakeMailPrograms fakes;
 };
@@ -49,7 +56,7 @@ TEST_F(SendEmailDesignWindowTest, TheReportGoesToTheMailProgramAsReportRtf) {
     press(ButtonId::Save);
     press(ButtonId::Mail);
     ASSERT_TRUE(waitForHandOffs());
-    EXPECT_EQ(fakes.arguments("xdg-email"), expectedArguments());
+    expectTheReportMail(fakes.arguments("xdg-email"));
     EXPECT_TRUE(std::filesystem::exists(workDir() / "DQ" / "Report.RTF"));
     EXPECT_TRUE(std::filesystem::exists(workDir() / "DQ" / "dq47.html"));
     EXPECT_TRUE(dialogs().messages().isEmpty());
@@ -95,7 +102,7 @@ TEST_F(SendEmailDesignWindowTest, TheWindowAnswersWhileTheMailProgramTakesItsTim
     EXPECT_FALSE(fakes.ran("xdg-email"));  // still waiting, all the while
     fakes.release("xdg-email");
     ASSERT_TRUE(waitForHandOffs());
-    EXPECT_EQ(fakes.arguments("xdg-email"), expectedArguments());
+    expectTheReportMail(fakes.arguments("xdg-email"));
     EXPECT_FALSE(sendEmailWindowShown());
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }

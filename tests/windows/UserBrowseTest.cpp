@@ -174,7 +174,9 @@ TEST_F(UserBrowseTest, NameDifferingOnlyInCaseIsRefusedAndTheRowStaysOpen) {
     insertName("JOE MILLER w1jm");
     ASSERT_EQ(dialogs().prompts().size(), 1u);
     EXPECT_EQ(dialogs().prompts()[0].caption, "Duplicate Key Error");
-    EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1:usr_key"));
+    EXPECT_EQ(dialogs().prompts()[0].text,
+              "The designer profiles already hold the name \"Joe Miller W1JM\" (names are compared without "
+              "regard to letter case, to how their accents are typed and to invisible characters).");
     EXPECT_TRUE(w.editing());
     EXPECT_EQ(w.editor()->text(), "JOE MILLER w1jm");
     EXPECT_EQ(stored(), std::vector<std::string>{"Joe Miller W1JM"});

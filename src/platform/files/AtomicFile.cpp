@@ -37,35 +37,44 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// ".<name>.<8 of kSuffixDigits>.tmp": a temporary file of ours.
-bool isOurTemporary(std::string_view name) {
+// ".<name>.<8 of kSuffixDigits>.tmp": the name of the file it was to replace, or empty when it
+// is no temporary file of this kind.
+std::string_view targetOfTemporary(std::string_view name) {
     constexpr std::string_view kEnd = ".tmp";
     if (name.size() < 1 + 1 + 1 + kSuffixLength + kEnd.size() || name.front() != '.' || !name.ends_with(kEnd))
-        return false;
+        return {};
     name.remove_suffix(kEnd.size());
     const std::string_view suffix = name.substr(name.size() - kSuffixLength);
     if (suffix.find_first_not_of(std::string_view(kSuffixDigits, sizeof kSuffixDigits - 1)) !=
         std::string_view::npos)
-        return false;
-    return name[name.size() - kSuffixLength - 1] == '.';
+        return {};
+    if (name[name.size() - kSuffixLength - 1] != '.') return {};
+    return name.substr(1, name.size() - kSuffixLength - 2);
 }
 
+}  // namespace
+
 // A save that was killed between writing its temporary file and renaming it leaves the file
-// behind; the next save in the folder removes those that are a minute old. A save in progress
-// renames or removes its own long before.
-void removeStaleTemporaries(const std::filesystem::path& folder) {
+// behind; a later save removes those that are a minute old. A save in progress renames or
+// removes its own long before.
+void removeStaleTemporaries(const std::filesystem::path& folder,
+                            const std::function<bool(std::string_view target)>& ours) {
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::filesystem::path& path = it->path();
-        if (!isOurTemporary(path.filename().string())) continue;
+        const std::string name = path.filename().string();
+        const std::string_view target = targetOfTemporary(name);
+        if (target.empty() || !ours(target)) continue;
         std::error_code entry;
         if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, entry))) continue;
         const auto written = std::filesystem::last_write_time(path, entry);
         if (!entry && now - written > std::chrono::minutes(1)) std::filesystem::remove(path, entry);
     }
 }
+
+namespace {
 
 // Opens a new temporary file beside the target; mode 0666 goes through the umask as any new file.
 int openTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
@@ -122,7 +131,9 @@ Result<AtomicWriter> AtomicWriter::open(const std::filesystem::path& requested) 
     // A file the user made read-only stays as it is, as a write into it would fail; the
     // rename alone would need only the folder's permission.
     if (exists && ::access(path.c_str(), W_OK) != 0) return failure(requested, errno);
-    removeStaleTemporaries(path.has_parent_path() ? path.parent_path() : ".");
+    const std::string name = path.filename().string();
+    removeStaleTemporaries(path.has_parent_path() ? path.parent_path() : ".",
+                           [&name](std::string_view target) { return target == name; });
     std::filesystem::path temporary;
     const int fd = openTemporary(path, temporary);
     if (fd < 0) return failure(requested, errno);
@@ -198,6 +209,63 @@ Status writeFileAtomically(const std::filesystem::path& requested, std::string_v
     if (!writer) return writer.status();
     if (Status written = writer->write(bytes); !written) return written;
     return writer->commit();
+}
+
+Result<OutputFile> OutputFile::open(const std::filesystem::path& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode))) {
+        // A pipe waits here for its reader, as any program writing into one does.
+        int fd = -1;
+        while ((fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)) < 0 && errno == EINTR) {
+        }
+        if (fd < 0) return failure(path, errno);
+        return OutputFile(path, fd);
+    }
+    Result<AtomicWriter> file = AtomicWriter::open(path);
+    if (!file) return file.status();
+    return OutputFile(std::move(file).value());
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), file_(std::move(other.file_)) {
+    other.file_.reset();
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        file_ = std::move(other.file_);
+        other.file_.reset();
+    }
+    return *this;
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Status OutputFile::write(std::string_view bytes) {
+    if (file_) return file_->write(bytes);
+    if (fd_ < 0) return failure(path_, EBADF);
+    if (const int error = writeAll(fd_, bytes); error != 0) return failure(path_, error);
+    return Status::ok();
+}
+
+Status OutputFile::commit() {
+    if (file_) return file_->commit();
+    if (fd_ < 0) return failure(path_, EBADF);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return failure(path_, errno);
+    return Status::ok();
+}
+
+Status writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
+    Result<OutputFile> output = OutputFile::open(path);
+    if (!output) return output.status();
+    if (Status written = output->write(bytes); !written) return written;
+    return output->commit();
 }
 
 Result<std::optional<std::string>> readWholeFile(const std::filesystem::path& path) {

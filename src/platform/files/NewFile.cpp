@@ -2,6 +2,7 @@
 #include "platform/files/NewFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,13 +24,25 @@ Status writeFailure(const std::filesystem::path& path, int error) {
 }
 
 Result<NewFile> NewFile::create(const std::filesystem::path& path, bool replace) {
+    return createAt(AT_FDCWD, path.string(), path, replace);
+}
+
+Result<NewFile> NewFile::createAt(int folder, const std::string& name, std::filesystem::path shown,
+                                  bool replace) {
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) return NewFile(path, fd);
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return NewFile(std::move(shown), fd);
         const int error = errno;
         // Someone may put the name back between the removal and the creation: try a few times.
-        if (error != EEXIST || !replace || attempt == 3) return writeFailure(path, error);
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return writeFailure(path, errno);
+        if (error != EEXIST || !replace || attempt == 3) return writeFailure(shown, error);
+        struct stat taken {};
+        if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(taken.st_mode) &&
+            !S_ISLNK(taken.st_mode)) {
+            return Status::failure(StatusKind::Invalid,
+                                   "Cannot write \"" + shown.string() + "\": it is not a file");
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) return writeFailure(shown, errno);
     }
 }
 

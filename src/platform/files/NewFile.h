@@ -13,9 +13,14 @@ namespace vx::platform {
 
 class NewFile {
 public:
-    // Creates `path` (O_CREAT | O_EXCL | O_NOFOLLOW). With `replace`, a name that is taken is
-    // removed first (a link goes, not what it points to); without, a taken name fails.
+    // Creates `path` (O_CREAT | O_EXCL | O_NOFOLLOW). With `replace`, a file or a link that has
+    // the name is removed first (a link goes, not what it points to); without, a taken name
+    // fails. A folder, a device or a pipe of the name is never removed: it fails as Invalid.
     static Result<NewFile> create(const std::filesystem::path& path, bool replace = true);
+    // The same for the plain name `name` in the folder open as `folder`; `shown` is the path
+    // that messages name.
+    static Result<NewFile> createAt(int folder, const std::string& name, std::filesystem::path shown,
+                                    bool replace = true);
 
     // A new file of a name no one else uses, beside `target` in its folder, to be renamed over
     // it once written: ".<target's name>.<random>.tmp".

@@ -172,6 +172,10 @@ std::string_view unquoted(std::string_view value) {
 
 ProfileFile::ProfileFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
+bool ProfileFile::hasSection(std::string_view section) const {
+    return find(bytes_, section, {}).section;
+}
+
 ProfileFile ProfileFile::read(const std::filesystem::path& path) {
     Result<std::optional<std::string>> bytes = readWholeFile(path);
     if (!bytes || !*bytes) return ProfileFile();

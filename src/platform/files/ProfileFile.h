@@ -22,6 +22,8 @@ public:
     // The value of the first key of that name in the first section of that name, trimmed,
     // without enclosing double quotes; nullopt when the section or the key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // Whether the profile has a section of that name.
+    bool hasSection(std::string_view section) const;
     // As value(), or the default with its trailing blanks removed.
     std::string get(std::string_view section, std::string_view key, std::string_view def = "") const;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/page/PdfExport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -24,23 +25,20 @@ QPageLayout layoutOf(const Page& page) {
 
 }  // namespace
 
-Status writePdf(const std::vector<Page>& pages, const std::filesystem::path& path) {
-    const std::string name = path.string();
-    if (pages.empty()) return Status::failure("There are no pages to write to " + name + ".");
+Result<std::string> pdfDocument(const std::vector<Page>& pages, const std::string& what) {
+    if (pages.empty()) return Status::failure("There are no pages to write to " + what + ".");
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return Status::failure("Cannot write " + name + ": fonts need the graphics system.");
+        return Status::failure("Cannot write " + what + ": fonts need the graphics system.");
     }
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Status::failure("Cannot write " + name + ": " + file.errorString().toStdString());
-    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("VX"));
         writer.setPageLayout(layoutOf(pages.front()));
         QPainter painter;
-        if (!painter.begin(&writer)) return Status::failure("Cannot write " + name + ".");
+        if (!painter.begin(&writer)) return Status::failure("Cannot write " + what + ".");
         for (std::size_t i = 0; i < pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(layoutOf(pages[i]));
@@ -54,7 +52,16 @@ Status writePdf(const std::vector<Page>& pages, const std::filesystem::path& pat
         }
         painter.end();
     }
-    if (!file.commit()) {
+    return std::string(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
+}
+
+Status writePdf(const std::vector<Page>& pages, const std::filesystem::path& path) {
+    const std::string name = path.string();
+    Result<std::string> document = pdfDocument(pages, name);
+    if (!document) return document.status();
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    const auto size = static_cast<qint64>(document->size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(document->data(), size) != size || !file.commit()) {
         return Status::failure("Cannot write " + name + ": " + file.errorString().toStdString());
     }
     return Status::ok();

@@ -2,11 +2,9 @@
 #include "platform/page/PictureExport.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "platform/page/PageLayout.h"
@@ -22,19 +20,15 @@ Status needsGraphics(const std::string& name) {
     return Status::ok();
 }
 
-Status save(const QByteArray& bytes, const std::filesystem::path& path) {
-    const std::string name = path.string();
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure("Cannot write " + name + ": " + file.errorString().toStdString());
-    return Status::ok();
+std::string bytesOf(const QBuffer& buffer) {
+    return std::string(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
 }
 
 }  // namespace
 
-Status writeSvg(const Page& page, const std::filesystem::path& path, const std::string& title,
-                const std::string& description) {
-    if (Status ready = needsGraphics(path.string()); !ready) return ready;
+Result<std::string> svgPicture(const Page& page, const std::string& title, const std::string& description,
+                               const std::string& what) {
+    if (Status ready = needsGraphics(what); !ready) return ready;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -48,20 +42,20 @@ Status writeSvg(const Page& page, const std::filesystem::path& path, const std::
         svg.setTitle(QString::fromStdString(title));
         svg.setDescription(QString::fromStdString(description));
         QPainter painter;
-        if (!painter.begin(&svg)) return Status::failure("Cannot write " + path.string() + ".");
+        if (!painter.begin(&svg)) return Status::failure("Cannot write " + what + ".");
         paintPage(painter, page, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
     }
-    return save(buffer.data(), path);
+    return bytesOf(buffer);
 }
 
-Status writePng(const Page& page, const std::filesystem::path& path, double dotsPerInch) {
-    if (Status ready = needsGraphics(path.string()); !ready) return ready;
+Result<std::string> pngPicture(const Page& page, double dotsPerInch, const std::string& what) {
+    if (Status ready = needsGraphics(what); !ready) return ready;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (!renderPage(page, dotsPerInch).save(&buffer, "PNG"))
-        return Status::failure("Cannot write " + path.string() + ".");
-    return save(buffer.data(), path);
+        return Status::failure("Cannot write " + what + ".");
+    return bytesOf(buffer);
 }
 
 }  // namespace vx::platform

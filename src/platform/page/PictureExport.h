@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One page as a picture file: SVG, with its texts as text, or PNG.
+// One page as a picture: SVG, with its texts as text, or PNG. The bytes, for the caller to write
+// wherever it is asked to.
 
-#include <filesystem>
 #include <string>
 
 #include "base/Status.h"
@@ -10,14 +10,14 @@
 
 namespace vx::platform {
 
-// Replaces `path` only when the whole file was written. Both need a running QGuiApplication
-// (fonts), and fail without one.
+// Both need a running QGuiApplication (fonts), and fail without one; `what` names the output
+// in their messages.
 
 // `title` and `description` go into the SVG's own title and description.
-Status writeSvg(const Page& page, const std::filesystem::path& path, const std::string& title,
-                const std::string& description);
+Result<std::string> svgPicture(const Page& page, const std::string& title, const std::string& description,
+                               const std::string& what);
 
 // At `dotsPerInch` (1 to 300).
-Status writePng(const Page& page, const std::filesystem::path& path, double dotsPerInch);
+Result<std::string> pngPicture(const Page& page, double dotsPerInch, const std::string& what);
 
 }  // namespace vx::platform

@@ -4,14 +4,18 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
 #include <QToolButton>
 #include <QVariant>
+#include <QWidget>
 #include <algorithm>
 
 namespace vx::platform {
@@ -24,6 +28,7 @@ const char* const kRoleProperty = "vxAccessibleRole";      // int, QAccessible::
 const char* const kTableProperty = "vxAccessibleTable";    // QGridLayout* of a holder, as a QObject*
 const char* const kCellProperty = "vxAccessibleCell";      // bool, a widget in such a grid
 const char* const kNoticeProperty = "vxAccessibleNotice";  // bool, a label told as a notification
+const char* const kAnnouncerName = "vxAnnouncer";          // the notification child of a window
 
 QString withoutMnemonic(QString text) {
     for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at < text.size();
@@ -131,6 +136,123 @@ public:
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction()) return {QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText)};
         return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+// A line edit as Qt tells it, but with its text attributes as one run over the whole text.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return shown();
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) text = edit()->placeholderText();
+        return text;
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        if (!edit()->isReadOnly()) edit()->setText(text);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !edit()->isReadOnly();
+        s.readOnly = edit()->isReadOnly();
+        s.selectableText = true;
+        s.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        return s;
+    }
+
+    // QAccessibleTextInterface
+    void addSelection(int startOffset, int endOffset) override { select(startOffset, endOffset); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        const int count = characterCount();
+        const bool inside = offset >= 0 && offset <= count;
+        *startOffset = inside ? 0 : -1;
+        *endOffset = inside ? count : -1;
+        return {};
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    QRect characterRect(int offset) const override {
+        const QString text = shown();
+        if (offset < 0 || offset >= text.size()) return {};
+        const QFontMetrics metrics = edit()->fontMetrics();
+        const QRect area = edit()->contentsRect().adjusted(2, 0, -2, 0);
+        const int whole = metrics.horizontalAdvance(text);
+        int left = area.left();
+        const Qt::Alignment alignment =
+            QStyle::visualAlignment(edit()->layoutDirection(), edit()->alignment());
+        if (alignment & Qt::AlignRight) left = area.right() - whole;
+        if (alignment & Qt::AlignHCenter) left = area.left() + (area.width() - whole) / 2;
+        const int x = left + metrics.horizontalAdvance(text.left(offset));
+        const QRect character(x, area.top() + (area.height() - metrics.height()) / 2,
+                              metrics.horizontalAdvance(text.at(offset)), metrics.height());
+        return QRect(edit()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = edit()->selectionEnd();
+    }
+    QString text(int startOffset, int endOffset) const override {
+        const QString text = shown();
+        const int from = std::clamp(startOffset, 0, static_cast<int>(text.size()));
+        const int to = endOffset < 0 ? static_cast<int>(text.size())
+                                     : std::clamp(endOffset, from, static_cast<int>(text.size()));
+        return text.mid(from, to - from);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) edit()->deselect();
+    }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) select(startOffset, endOffset);
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override {
+        select(startOffset, endOffset);
+        edit()->del();
+    }
+    void insertText(int offset, const QString& text) override {
+        edit()->setCursorPosition(offset);
+        edit()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        select(startOffset, endOffset);
+        edit()->insert(text);
+    }
+
+private:
+    QString shown() const { return edit()->displayText(); }
+    void select(int startOffset, int endOffset) {
+        edit()->setSelection(startOffset, endOffset - startOffset);
     }
 };
 
@@ -307,12 +429,47 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new NoticeAccessible(label);
     if (const QVariant role = object->property(kRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
     return nullptr;
 }
+
+// A line edit coming into the focus moves its caret (and selects its text) as it takes the focus
+// in, before Qt tells that it has the focus, and a screen reader then moves there in silence.
+// While a screen reader listens, a line edit takes the focus in just after it is told.
+class FocusTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive() ||
+            !qobject_cast<QLineEdit*>(watched))
+            return false;
+        if (watched == resending_) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QPointer<QWidget> edit(static_cast<QWidget*>(watched));
+        QMetaObject::invokeMethod(
+            this,
+            [this, edit, reason] {
+                if (!edit || !edit->hasFocus()) return;
+                resending_ = edit;
+                QFocusEvent again(QEvent::FocusIn, reason);
+                QCoreApplication::sendEvent(edit, &again);
+                resending_ = nullptr;
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QObject* resending_ = nullptr;
+};
 
 void installFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(new FocusTeller(application));
         return true;
     }();
     (void)installed;
@@ -357,6 +514,38 @@ private:
 };
 
 }  // namespace
+
+void installAccessibility() {
+    installFactory();
+}
+
+void setPage(QWidget* page, const QString& name) {
+    installFactory();
+    page->setAccessibleName(name);
+    page->setProperty(kRoleProperty, static_cast<int>(QAccessible::PageTab));
+    forgetInterface(page);
+}
+
+void announce(QWidget* near, const QString& text) {
+    if (near == nullptr) return;
+    installFactory();
+    QWidget* window = near->window();
+    auto* notice = window->findChild<QWidget*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
+    if (notice == nullptr) {
+        // A point of a widget that draws nothing: it is there for the screen reader only.
+        notice = new QWidget(window);
+        notice->setObjectName(QLatin1String(kAnnouncerName));
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setGeometry(0, 0, 1, 1);
+        notice->setProperty(kRoleProperty, static_cast<int>(QAccessible::Notification));
+        forgetInterface(notice);
+    }
+    // A screen reader speaks a notification as it comes to show.
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
 
 void setAccessibleKeys(QAbstractButton* button, const QList<QKeySequence>& keys) {
     installFactory();

@@ -2,7 +2,8 @@
 #pragma once
 // What a screen reader needs beyond what Qt's widgets tell it on their own: the keys that press
 // a button, a widget that draws a picture, a line of text that is a link, a grid of labels and
-// fields that is a table, and fields reached with the arrow keys rather than with Tab.
+// fields that is a table, fields reached with the arrow keys rather than with Tab, a page of a
+// tab widget, and news told without moving the focus. Every line edit is told whole (below).
 
 #include <QKeySequence>
 #include <QLabel>
@@ -15,6 +16,12 @@ class QGridLayout;
 class QWidget;
 
 namespace vx::platform {
+
+// Installs what this file tells a screen reader, once; call it before the first window is built.
+// From then on every line edit tells its text as one run of text attributes: Qt's own tells each
+// character's run as ending where it starts, and a screen reader that splits a line by its runs
+// reads it one character short ("24.6" for 24.69).
+void installAccessibility();
 
 // The keys that press the button, told to the accessibility bus as the key binding of its press
 // (the first is also its accelerator). The button's own behaviour is unchanged: the keys stay
@@ -57,6 +64,15 @@ private:
 // row and column are the headers, the widgets the cells, each read as the text it shows, with
 // its accessible name as the cell's description. The grid must hold nothing else.
 void setGridTable(QWidget* holder, QGridLayout* grid, const QString& caption);
+
+// The widget, a page of a tab widget, is told as a page tab of that name, so that a screen reader
+// names the page when the focus comes into it.
+void setPage(QWidget* page, const QString& name);
+
+// Tells a screen reader the text at once, as a notification of the window of `near`, without
+// moving the focus: the outcome of a search or a run, what was saved and where, a new value.
+// The text stays readable as the notification's name until the next one.
+void announce(QWidget* near, const QString& text);
 
 // A label that tells something that has just come up (a warning): told as a notification, which a
 // screen reader speaks as soon as the label is shown, its text as its name. Hide and show it again

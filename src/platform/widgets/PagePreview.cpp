@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -93,6 +94,14 @@ PagePreview::PagePreview(std::vector<Page> pages, const QString& title, QWidget*
     connect(this, &QPrintPreviewDialog::paintRequested, this, &PagePreview::printPages);
 
     preview_ = findChild<QPrintPreviewWidget*>();
+    // The page view and the page number entry are named for a screen reader; a tool button that
+    // has the focus is framed, so that it looks unlike one that is checked.
+    if (preview_ != nullptr) preview_->setAccessibleName(QStringLiteral("Page view"));
+    for (QLineEdit* entry : findChildren<QLineEdit*>()) {
+        if (entry->accessibleName().isEmpty()) entry->setAccessibleName(QStringLiteral("Page number"));
+    }
+    setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 2px solid palette(highlight); border-radius: 2px; }"));
     if (auto* bar = findChild<QToolBar*>()) {
         bar->addSeparator();
         savePdf_ =

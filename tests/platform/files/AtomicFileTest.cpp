@@ -40,7 +40,7 @@ TEST_F(AtomicFileTest, WritesNewFileAndReplacesOldOne) {
 }
 
 // What a save killed between writing and renaming its temporary file leaves behind is removed
-// by the next save in the folder once it is a minute old; nothing else is touched.
+// by the next save of the same file once it is a minute old; nothing else is touched.
 TEST_F(AtomicFileTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
     struct Case {
         const char* name;
@@ -48,7 +48,9 @@ TEST_F(AtomicFileTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
         bool removed;
     } cases[] = {
         {".726.ini.k3x9a0qz.tmp", true, true},
-        {".vx.ini.00000000.tmp", true, true},
+        {".726.ini.00000000.tmp", true, true},
+        {".vx.ini.00000000.tmp", true, false},  // of another file
+        {".notes.txt.abcdefgh.tmp", true, false},
         {".726.ini.k3x9a0qz.tmp.x", true, false},
         {".726.ini.K3X9A0QZ.tmp", true, false},  // not ours
         {".726.ini.k3x9.tmp", true, false},

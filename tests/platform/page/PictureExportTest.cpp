@@ -30,8 +30,11 @@ protected:
 
 TEST_F(PictureExportTest, SvgKeepsTheTextsAndThePagesSize) {
     const auto svg = file("page.svg");
-    ASSERT_TRUE(writeSvg(vx::testing::samplePage(), svg, "A sample", "Every kind of item").isOk());
-    const std::string text = vx::testing::slurp(svg);
+    const Result<std::string> picture =
+        svgPicture(vx::testing::samplePage(), "A sample", "Every kind of item", "x");
+    ASSERT_TRUE(picture);
+    vx::testing::spit(svg, *picture);
+    const std::string text = *picture;
     EXPECT_THAT(text, HasSubstr("<title>A sample</title>"));
     EXPECT_THAT(text, HasSubstr("<desc>Every kind of item</desc>"));
     for (const char* shown : {">Left aligned<", ">Right aligned<", ">Cylinders<"})
@@ -53,24 +56,14 @@ TEST_F(PictureExportTest, SvgKeepsTheTextsAndThePagesSize) {
 
 TEST_F(PictureExportTest, PngAtTheDotsAsked) {
     const auto png = file("page.png");
-    ASSERT_TRUE(writePng(vx::testing::samplePage(), png, 50).isOk());
+    const Result<std::string> picture = pngPicture(vx::testing::samplePage(), 50, "x");
+    ASSERT_TRUE(picture);
+    vx::testing::spit(png, *picture);
     const QImage image(QString::fromStdString(png.string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(400, 585));  // 8 by 11.69 inches
     EXPECT_EQ(image.pixelColor((L::kBoxX + L::kBoxSize / 2) / 20, (L::kBoxY + L::kBoxSize / 2) / 20),
               QColor(Qt::black));
-}
-
-TEST_F(PictureExportTest, FailuresNameTheFileAndWriteNothing) {
-    for (const char* name : {"x.svg", "x.png"}) {
-        SCOPED_TRACE(name);
-        const auto missing = file("no such folder") / name;
-        const Status failed = std::string(name).ends_with(".svg") ? writeSvg(Page{}, missing, "", "")
-                                                                  : writePng(Page{}, missing, 100);
-        EXPECT_FALSE(failed.isOk());
-        EXPECT_THAT(failed.reason(), HasSubstr(name));
-        EXPECT_FALSE(std::filesystem::exists(missing));
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
@@ -192,6 +193,20 @@ TEST_F(PagePreviewTest, EveryToolButtonTakesTheFocusAndHasTheUsualKey) {
     };
     auto* bar = dialog.findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
+    // The page view and the page number entry are named for a screen reader.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.previewWidget())->text(QAccessible::Name),
+              "Page view");
+    auto* pageNumber = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(pageNumber, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(pageNumber)->text(QAccessible::Name), "Page number");
+    // A tool button with the focus is framed; a checked one without it is not.
+    auto* fit = qobject_cast<QToolButton*>(bar->widgetForAction(action(dialog, "fitWidthAction")));
+    ASSERT_NE(fit, nullptr);
+    ASSERT_TRUE(fit->isChecked());
+    const QImage checked = fit->grab().toImage();
+    fit->setFocus(Qt::TabFocusReason);
+    const QImage focused = fit->grab().toImage();
+    EXPECT_NE(checked, focused);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         QAction* a = action(dialog, c.action);
