@@ -245,17 +245,18 @@ void shootDesign(const QString& name, vx::UnitSystem units, const QString& folde
     // The temporary folder's name changes with every run; the picture shows a user's folder.
     if (auto* line = window.findChild<QLabel*>(QStringLiteral("folderLine")))
         line->setText(QStringLiteral("Files go to: /home/anna/Documents/VX"));
-    window.tabs()->setCurrentIndex(std::min(static_cast<int>(tab), static_cast<int>(Tab::Check)));
-    auto* check = qobject_cast<vx::windows::CheckTab*>(window.tabs()->currentWidget());
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("pages"));
+    pages->setCurrentIndex(std::min(static_cast<int>(tab), static_cast<int>(Tab::Check)));
+    auto* check = qobject_cast<vx::windows::CheckTab*>(pages->currentWidget());
     if (tab == Tab::Check) {
-        check->turnsField()->setText(QStringLiteral("28.5"));
-        check->findButton()->click();
+        check->findChild<QLineEdit*>(QStringLiteral("measuredTurns"))->setText(QStringLiteral("28.5"));
+        check->findChild<QPushButton*>(QStringLiteral("findFactor"))->click();
     }
     if ((tab == Tab::Model || tab == Tab::Winding) && !runModel(*check, tab == Tab::Winding)) ++g_failures;
     if (tab == Tab::Measurements) {
-        window.tabs()->setCurrentIndex(static_cast<int>(Tab::Check));
-        check->fromLogButton()->click();
-        scrollTo(*check->measurementsSection());
+        pages->setCurrentIndex(static_cast<int>(Tab::Check));
+        check->findChild<QPushButton*>(QStringLiteral("calibrateFromLog"))->click();
+        scrollTo(*check->findChild<vx::windows::MeasurementsSection*>(QStringLiteral("measurements")));
     }
     shoot(name, window);
     for (const auto& prompt : dialogs.unexpected()) {

@@ -56,13 +56,9 @@ public:
     QRadioButton* unitButton(UnitSystem units) const;
     QRadioButton* regionButton(Region region) const;
     DesignField* entryField(Field field) const;
-    QTableWidget* table() const { return table_; }
     QListWidget* plotList() const { return plotList_; }
-    BandChart* chart() const { return chart_; }
     QMenu* columnMenu() const { return columnMenu_; }
     QPushButton* button(SweepButton id) const { return buttons_.at(id); }
-    QLabel* sourceNote() const { return source_; }
-    QLabel* plotNote() const { return plotNote_; }
 
     // How many values the chart plots at most: two value axes on either side stay legible.
     static constexpr int kMostPlotted = 4;

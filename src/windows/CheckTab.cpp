@@ -235,10 +235,6 @@ void CheckTab::addSection(QWidget* section) {
     sections_->insertWidget(sections_->count() - 1, section);  // above the room left below
 }
 
-QWidget* CheckTab::drawing() const {
-    return drawing_;
-}
-
 QLineEdit* CheckTab::valueField(const QString& accessibleName, const QString& objectName, int width) {
     auto* field = new QLineEdit(this);
     field->setReadOnly(true);

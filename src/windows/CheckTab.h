@@ -53,17 +53,8 @@ public:
     // button did told with platform::announce, as the factor found and the model run are.
     void addSection(QWidget* section);
 
-    QWidget* drawing() const;
-    platform::ResultTable* coilTable() const { return coilTable_; }
-    QLineEdit* turnsField() const { return turns_; }
-    QPushButton* findButton() const { return find_; }
-    QPushButton* applyButton() const { return apply_; }
-    QPushButton* fromLogButton() const { return fromLog_; }
-    QLineEdit* scatterField() const { return scatter_; }
-    QPushButton* buildSheetButton() const { return buildSheet_; }
     const std::optional<Calibration>& calibration() const { return calibration_; }
     ModelSection* modelSection() const { return model_; }
-    MeasurementsSection* measurementsSection() const { return measurements_; }
 
     // What the buttons do.
     void calibrateFromLog();

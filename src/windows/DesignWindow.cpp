@@ -139,24 +139,6 @@ DesignWindow::~DesignWindow() {
     }
 }
 
-QLineEdit* DesignWindow::fieldEdit(Field field) const {
-    auto it = fields_.find(field);
-    return it == fields_.end() ? nullptr : it->second;
-}
-
-QPushButton* DesignWindow::button(ButtonId id) const {
-    auto it = buttons_.find(id);
-    return it == buttons_.end() ? nullptr : it->second;
-}
-
-QString DesignWindow::unitLine() const {
-    return unitLine_->text();
-}
-
-QString DesignWindow::folderLine() const {
-    return folderLine_->accessibleName();
-}
-
 UnitSystem DesignWindow::calculationUnits() const {
     if (units_ == UnitSystem::Metric) return UnitSystem::Metric;
     return shell::programState().unitFlag == 1 ? UnitSystem::Metric : UnitSystem::Imperial;
@@ -200,6 +182,7 @@ void DesignWindow::buildWindow() {
     makeButton(panel, ButtonId::Select, du.rect(436, 4, 86, 15));
 
     tabs_ = new QTabWidget(base);
+    tabs_->setObjectName(QStringLiteral("pages"));
     tabs_->setGeometry(du.rect(3, 25, 523, 296));
     tabs_->tabBar()->setFont(windowFont(12, true));
     // Tab goes over entries and buttons only; Ctrl+Tab and Ctrl+Page Down change the page.

@@ -62,17 +62,6 @@ public:
     int recalculationCount() const { return recalculations_; }
     bool edited() const { return edited_; }
 
-    QLineEdit* fieldEdit(Field field) const;
-    QPushButton* button(ButtonId id) const;
-    QString unitLine() const;
-    // The line that says where the window's files go: "Files go to: FOLDER".
-    QString folderLine() const;
-    QTabWidget* tabs() const { return tabs_; }
-    // The window's layout, at its full size (the window shows what of it fits, and scrolls).
-    QWidget* content() const { return content_; }
-    // The line below the pages: what the last save did.
-    QLabel* statusLine() const { return statusLine_; }
-
     // The unit system a recalculation uses now: the Metric window always Metric, the
     // Imperial window Metric while the global unit flag is 1.
     UnitSystem calculationUnits() const;

@@ -43,6 +43,22 @@ using vx::UnitSystem;
 using vx::windows::BandSweepWindow;
 using vx::windows::SweepButton;
 
+// The window's widgets by their object names.
+QTableWidget* sweepTable(const BandSweepWindow& w) {
+    return vx::testing::named<QTableWidget>(&w, QStringLiteral("sweepTable"));
+}
+vx::windows::BandChart* sweepChart(const BandSweepWindow& w) {
+    return vx::testing::named<vx::windows::BandChart>(&w, QStringLiteral("sweepChart"));
+}
+// Where the entries came from.
+QLabel* sourceNote(const BandSweepWindow& w) {
+    return vx::testing::named<QLabel>(&w, QStringLiteral("sourceNote"));
+}
+// Why a value is not plotted.
+QLabel* plotNote(const BandSweepWindow& w) {
+    return vx::testing::named<QLabel>(&w, QStringLiteral("plotNote"));
+}
+
 vx::Record firstExample(UnitSystem units = UnitSystem::Imperial) {
     const bool metric = units == UnitSystem::Metric;
     vx::Record r;
@@ -60,7 +76,7 @@ vx::Record firstExample(UnitSystem units = UnitSystem::Imperial) {
 class BandSweepWindowTest : public vx::testing::DesignWindowFixture {
 protected:
     QString cell(const BandSweepWindow& w, int row, const QString& header) {
-        QTableWidget* t = w.table();
+        QTableWidget* t = sweepTable(w);
         for (int c = 0; c < t->columnCount(); ++c) {
             if (t->horizontalHeaderItem(c)->text() == header) return t->item(row, c)->text();
         }
@@ -78,7 +94,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         std::vector<std::pair<QString, QRectF>> texts;
-        for (QGraphicsItem* item : w.chart()->scene()->items()) {
+        for (QGraphicsItem* item : sweepChart(w)->scene()->items()) {
             auto* text = dynamic_cast<QGraphicsTextItem*>(item);
             if (text == nullptr || !text->isVisible() || text->toPlainText().isEmpty()) continue;
             const QString shown = text->toPlainText();
@@ -105,7 +121,8 @@ protected:
     // The plotted values as the chart has them: series names and their points.
     static std::vector<QLineSeries*> series(const BandSweepWindow& w) {
         std::vector<QLineSeries*> out;
-        for (QAbstractSeries* s : w.chart()->chart()->series()) out.push_back(qobject_cast<QLineSeries*>(s));
+        for (QAbstractSeries* s : sweepChart(w)->chart()->series())
+            out.push_back(qobject_cast<QLineSeries*>(s));
         return out;
     }
 };
@@ -128,7 +145,7 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
             const vx::Record example = firstExample(c.units);
             for (Field f : {Field::F, Field::CD, Field::LD, Field::WD, Field::SP, Field::CCD}) {
                 if (!c.used) break;
-                QLineEdit* e = d.fieldEdit(f);
+                QLineEdit* e = vx::testing::fieldEditOf(&d, f);
                 e->setFocus();
                 e->selectAll();
                 QTest::keyClicks(e, QString::fromStdString(vx::files::plainText(example[f])));
@@ -154,12 +171,12 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
                 EXPECT_EQ(w->entries()[Field::FAC], vx::Decimal::fromInt(2));  // as the recalculation left it
                 EXPECT_TRUE(w->entries()[Field::RAT].isZero());  // no computed value carries over
                 EXPECT_EQ(w->entryField(Field::CD)->text(), c.units == UnitSystem::Metric ? "50.80" : "2.00");
-                EXPECT_TRUE(w->sourceNote()->text().startsWith("The entries of the last design window used"));
+                EXPECT_TRUE(sourceNote(*w)->text().startsWith("The entries of the last design window used"));
             } else {
                 EXPECT_TRUE(w->entries()[Field::CD].isZero());
-                EXPECT_TRUE(w->sourceNote()->text().startsWith("Type the entries"));
+                EXPECT_TRUE(sourceNote(*w)->text().startsWith("Type the entries"));
             }
-            EXPECT_EQ(w->table()->rowCount(), 14);
+            EXPECT_EQ(sweepTable(*w)->rowCount(), 14);
             w->close();
         });
         menu.bandSweepAction()->trigger();
@@ -172,7 +189,7 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     w.resize(1180, 780);  // as it opens on a screen with room for it
     w.show();
     settle();
-    ASSERT_EQ(w.table()->rowCount(), 14);
+    ASSERT_EQ(sweepTable(w)->rowCount(), 14);
     EXPECT_EQ(cell(w, 11, "Band"), "4m");
 
     // Region 2 through its button: no 4 m band, wider 80 m, 40 m, 6 m and 2 m bands.
@@ -181,7 +198,7 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     EXPECT_EQ(w.region(), Region::Two);
     const auto expected =
         vx::sweepBands(vx::entriesOf(firstExample()), UnitSystem::Imperial, Region::Two, false);
-    ASSERT_EQ(w.table()->rowCount(), 13);
+    ASSERT_EQ(sweepTable(w)->rowCount(), 13);
     ASSERT_EQ(w.rows().size(), expected.size());
     for (int r = 0; r < 13; ++r) {
         const auto& design = expected[static_cast<std::size_t>(r)].design;
@@ -213,14 +230,15 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
         EXPECT_DOUBLE_EQ(nt->at(r).y(), expected[static_cast<std::size_t>(r)].design[Field::NT].toDouble());
     }
     EXPECT_EQ(nt->attachedAxes().size(), 2);
-    EXPECT_TRUE(w.chart()->description().contains("NT (turns) against frequency (MHz, logarithmic axis)"));
     EXPECT_TRUE(
-        w.chart()->description().contains("Region 2 are marked: 160m, 80m, 60m, 40m, 30m, 20m, 17m, "
-                                          "15m, 12m, 10m, 6m, 2m, 70cm."));
-    EXPECT_EQ(w.chart()->accessibleDescription(), w.chart()->description());
-    EXPECT_EQ(w.chart()->bandNames().size(), 13u);
+        sweepChart(w)->description().contains("NT (turns) against frequency (MHz, logarithmic axis)"));
+    EXPECT_TRUE(
+        sweepChart(w)->description().contains("Region 2 are marked: 160m, 80m, 60m, 40m, 30m, 20m, 17m, "
+                                              "15m, 12m, 10m, 6m, 2m, 70cm."));
+    EXPECT_EQ(sweepChart(w)->accessibleDescription(), sweepChart(w)->description());
+    EXPECT_EQ(sweepChart(w)->bandNames().size(), 13u);
     // A screen reader meets the table as a table, and every text as it is shown.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.table())->role(), QAccessible::Table);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sweepTable(w))->role(), QAccessible::Table);
     vx::testing::expectEveryTextAndPictureTold(&w);
     item("AE (%)")->setCheckState(Qt::Checked);
     settle();
@@ -250,7 +268,7 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     click(w, SweepButton::ExportPng);
     const QImage png(workPath("sweep.png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), w.chart()->viewport()->size() * 2);
+    EXPECT_EQ(png.size(), sweepChart(w)->viewport()->size() * 2);
     const QRgb colour = series(w)[0]->color().rgb();  // NT, plotted anew with AE
     bool found = false;
     for (int y = 0; y < png.height() && !found; ++y) {
@@ -312,7 +330,7 @@ TEST_F(BandSweepWindowTest, EntriesUnitsAndColumnsOnRequest) {
     entries = vx::entriesIn(entries, UnitSystem::Imperial, UnitSystem::Metric);
     EXPECT_EQ(w.entries()[Field::CD], *vx::Decimal::fromText("76.2"));
     EXPECT_EQ(w.rows()[3].design, vx::designAt(entries, *vx::Decimal::fromText("7.1"), UnitSystem::Metric));
-    EXPECT_EQ(w.table()->horizontalHeaderItem(3)->text(), "TL (mm)");
+    EXPECT_EQ(sweepTable(w)->horizontalHeaderItem(3)->text(), "TL (mm)");
     EXPECT_NE(w.plotList()->findItems("TL (mm)", Qt::MatchExactly).value(0), nullptr);
 
     // The rest on request: a column from the menu, into the table and the export.
@@ -323,7 +341,7 @@ TEST_F(BandSweepWindowTest, EntriesUnitsAndColumnsOnRequest) {
     ASSERT_NE(wr, nullptr);
     wr->trigger();
     EXPECT_EQ(w.tableFields().back(), Field::WR);
-    EXPECT_EQ(w.table()->horizontalHeaderItem(w.table()->columnCount() - 1)->text(), "WR (ohm)");
+    EXPECT_EQ(sweepTable(w)->horizontalHeaderItem(sweepTable(w)->columnCount() - 1)->text(), "WR (ohm)");
     EXPECT_EQ(cell(w, 3, "WR (ohm)").toStdString(), w.rows()[3].design[Field::WR].toFixed(4));
     EXPECT_NE(w.tableCsv().find(",PCNT (turns),WR (ohm)\n"), std::string::npos);
     w.showColumn(Field::CCL, false);
@@ -336,7 +354,7 @@ TEST_F(BandSweepWindowTest, ARowOpensInTheDesignWindowRecalculated) {
     BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
     w.show();
     settle();
-    w.table()->selectRow(5);  // 20 m
+    sweepTable(w)->selectRow(5);  // 20 m
     const auto modals = expectModals();
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -349,7 +367,7 @@ TEST_F(BandSweepWindowTest, ARowOpensInTheDesignWindowRecalculated) {
             EXPECT_EQ(d->recalculationCount(), 1);
             EXPECT_EQ(d->record()[Field::F], *vx::Decimal::fromText("14.175"));
             EXPECT_EQ(d->record()[Field::NT], w.rows()[5].design[Field::NT]);
-            EXPECT_EQ(d->fieldEdit(Field::NT)->text(), "11.10");
+            EXPECT_EQ(vx::testing::fieldEditOf(d, Field::NT)->text(), "11.10");
             d->close();
         });
     });
@@ -372,13 +390,13 @@ TEST_F(BandSweepWindowTest, EveryControlIsNamedAndTheTableIsATable) {
             << child->metaObject()->className() << " " << child->objectName().toStdString() << " in "
             << (child->parentWidget() ? child->parentWidget()->metaObject()->className() : "");
     }
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.table());
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(sweepTable(w));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->tableInterface()->rowCount(), 14);
     EXPECT_EQ(table->tableInterface()->columnCount(), 13);
-    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(w.chart());
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(sweepChart(w));
     EXPECT_EQ(chart->text(QAccessible::Name), "Band sweep chart");
     EXPECT_TRUE(chart->text(QAccessible::Description).contains("TL (in) against frequency"));
 }
@@ -451,8 +469,7 @@ TEST_F(BandSweepWindowTest, ARefusedFactorIsNeitherUsedNorCarried) {
     refused.set(Field::FAC, vx::Decimal::fromInt(150));
     BandSweepWindow from(nullptr, refused, UnitSystem::Imperial, true);
     EXPECT_EQ(from.entries()[Field::FAC], vx::Decimal::fromInt(2));
-    EXPECT_TRUE(
-        from.sourceNote()->text().contains("Capacitance Factor 150 is outside 1 to 99, so 2 is used"));
+    EXPECT_TRUE(sourceNote(from)->text().contains("Capacitance Factor 150 is outside 1 to 99, so 2 is used"));
     EXPECT_EQ(designs(from.rows()), designs(vx::sweepBands(vx::entriesOf(firstExample()),
                                                            UnitSystem::Imperial, Region::One, false)));
 
@@ -478,7 +495,7 @@ TEST_F(BandSweepWindowTest, TabEntersTheTableOnceAndTheFocusedCellShows) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     settle();
-    QTableWidget* table = w.table();
+    QTableWidget* table = sweepTable(w);
     EXPECT_FALSE(table->tabKeyNavigation());
     w.button(SweepButton::Close)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -520,7 +537,7 @@ TEST_F(BandSweepWindowTest, TheRegionAndTheUnitsAreRadioButtonsTheArrowsChoose) 
     settle();
     EXPECT_EQ(w.region(), Region::Two);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.regionButton(Region::Two))->state().checked);
-    EXPECT_EQ(w.table()->rowCount(), 13);
+    EXPECT_EQ(sweepTable(w)->rowCount(), 13);
     QRadioButton* imperial = w.unitButton(UnitSystem::Imperial);
     imperial->setFocus(Qt::TabFocusReason);
     QTest::keyClick(imperial, Qt::Key_Down);
@@ -556,32 +573,32 @@ TEST_F(BandSweepWindowTest, ThePlottedValuesStayLegible) {
     settle();
     for (Field f : {Field::NT, Field::Q, Field::AE}) w.setPlotted(f, true);
     settle();
-    EXPECT_FALSE(w.plotNote()->isVisible());
+    EXPECT_FALSE(plotNote(w)->isVisible());
     // A fifth is refused, and the window says why.
     w.setPlotted(Field::CL, true);
     settle();
     EXPECT_EQ(w.plottedFields(), (std::vector<Field>{Field::TL, Field::NT, Field::Q, Field::AE}));
     EXPECT_EQ(series(w).size(), 4u);
-    EXPECT_TRUE(w.plotNote()->isVisible());
-    EXPECT_TRUE(w.plotNote()->text().startsWith("4 values at most are plotted at once: clear one to plot CL"))
-        << w.plotNote()->text().toStdString();
+    EXPECT_TRUE(plotNote(w)->isVisible());
+    EXPECT_TRUE(plotNote(w)->text().startsWith("4 values at most are plotted at once: clear one to plot CL"))
+        << plotNote(w)->text().toStdString();
     expectLegible(w);
-    EXPECT_EQ(w.chart()->axesThatFit(), 4);
+    EXPECT_EQ(sweepChart(w)->axesThatFit(), 4);
 
     // Narrower, the chart plots what its width holds, and the window says what it left out.
     w.resize(760, 780);
     settle();
-    EXPECT_LT(w.chart()->axesThatFit(), 4);
-    EXPECT_EQ(series(w).size(), static_cast<std::size_t>(w.chart()->axesThatFit()));
-    EXPECT_TRUE(w.plotNote()->isVisible());
-    EXPECT_TRUE(w.plotNote()->text().contains("widen the window to plot"))
-        << w.plotNote()->text().toStdString();
-    EXPECT_TRUE(w.chart()->description().contains("Not plotted, for want of room for their axes: "));
+    EXPECT_LT(sweepChart(w)->axesThatFit(), 4);
+    EXPECT_EQ(series(w).size(), static_cast<std::size_t>(sweepChart(w)->axesThatFit()));
+    EXPECT_TRUE(plotNote(w)->isVisible());
+    EXPECT_TRUE(plotNote(w)->text().contains("widen the window to plot"))
+        << plotNote(w)->text().toStdString();
+    EXPECT_TRUE(sweepChart(w)->description().contains("Not plotted, for want of room for their axes: "));
     expectLegible(w);
     w.resize(1180, 780);
     settle();
     EXPECT_EQ(series(w).size(), 4u);
-    EXPECT_FALSE(w.plotNote()->isVisible());
+    EXPECT_FALSE(plotNote(w)->isVisible());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 using vx::Field;
 using vx::UnitSystem;
+using vx::testing::named;
 
 namespace {
 
@@ -49,9 +50,9 @@ protected:
         } else {
             enterFirstExample();
         }
-        ASSERT_EQ(window().tabs()->count(), 3);
-        ASSERT_EQ(window().tabs()->tabText(2), "   Check");
-        window().tabs()->setCurrentIndex(2);
+        ASSERT_EQ(pages()->count(), 3);
+        ASSERT_EQ(pages()->tabText(2), "   Check");
+        pages()->setCurrentIndex(2);
         settle();
     }
 
@@ -198,18 +199,18 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
                 0.005);
     EXPECT_NE(value("Tuning coil: Wheeler's inductance in µH"), "24.6890");
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
-    EXPECT_EQ(window().tabs()->currentIndex(), 2);
+    EXPECT_EQ(pages()->currentIndex(), 2);
 
     // Every control of the tab stands inside the window's layout; those of the sections inside their
     // column, which scrolls up and down but never sideways.
     auto* column = window().findChild<QScrollArea*>("checkSections");
     ASSERT_NE(column, nullptr);
     EXPECT_LE(column->widget()->width(), column->viewport()->width());
-    QWidget* content = window().content();
-    EXPECT_TRUE(content->rect().contains(QRect(column->mapTo(content, QPoint(0, 0)), column->size())));
-    for (QWidget* child : window().tabs()->currentWidget()->findChildren<QWidget*>()) {
+    QWidget* const layout = content();
+    EXPECT_TRUE(layout->rect().contains(QRect(column->mapTo(layout, QPoint(0, 0)), column->size())));
+    for (QWidget* child : pages()->currentWidget()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window())) continue;
-        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : content;
+        QWidget* within = column->widget()->isAncestorOf(child) ? column->widget() : layout;
         const QRect r(child->mapTo(within, QPoint(0, 0)), child->size());
         EXPECT_TRUE(within->rect().contains(r)) << child->objectName().toStdString();
     }
@@ -235,20 +236,21 @@ TEST_F(CheckTabTest, MetricWindowLabelsInMillimetresAndRedrawsOnEveryRecalculati
 // has no figures.
 TEST_F(CheckTabTest, AnEmptyDesign) {
     open(UnitSystem::Imperial);
-    window().tabs()->setCurrentIndex(2);
+    pages()->setCurrentIndex(2);
     settle();
-    auto* check = qobject_cast<vx::windows::CheckTab*>(window().tabs()->currentWidget());
+    auto* check = qobject_cast<vx::windows::CheckTab*>(pages()->currentWidget());
     ASSERT_NE(check, nullptr);
-    EXPECT_FALSE(check->findButton()->isEnabled());
-    EXPECT_FALSE(check->applyButton()->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(check, QStringLiteral("findFactor"))->isEnabled());
+    EXPECT_FALSE(named<QPushButton>(check, QStringLiteral("applyFactor"))->isEnabled());
     EXPECT_EQ(value("Tuning coil: Wheeler's inductance in µH"), "");
     EXPECT_EQ(value("Tuning coil: Warnings"), "no coil");
     EXPECT_TRUE(
         accessible("Antenna drawing")->text(QAccessible::Description).startsWith("Not calculated yet"));
-    QTest::keyClicks(check->turnsField(), "abc");  // refused by the field
-    EXPECT_EQ(check->turnsField()->text(), "");
-    QTest::keyClicks(check->turnsField(), "12");
-    EXPECT_TRUE(check->findButton()->isEnabled());
+    QTest::keyClicks(named<QLineEdit>(check, QStringLiteral("measuredTurns")),
+                     "abc");  // refused by the field
+    EXPECT_EQ(named<QLineEdit>(check, QStringLiteral("measuredTurns"))->text(), "");
+    QTest::keyClicks(named<QLineEdit>(check, QStringLiteral("measuredTurns")), "12");
+    EXPECT_TRUE(named<QPushButton>(check, QStringLiteral("findFactor"))->isEnabled());
 }
 
 TEST_F(CheckTabTest, TheHelpTextPointsToTheCheckTab) {
@@ -264,7 +266,7 @@ TEST_F(CheckTabTest, TheHelpTextPointsToTheCheckTab) {
 class ModelCheckTest : public CheckTabTest {
 protected:
     vx::windows::ModelSection& section() {
-        return *qobject_cast<vx::windows::CheckTab*>(window().tabs()->widget(2))->modelSection();
+        return *qobject_cast<vx::windows::CheckTab*>(pages()->widget(2))->modelSection();
     }
     // A run of the real nec2c takes seconds; more on a busy machine.
     bool waitForTheRun() {
@@ -555,14 +557,14 @@ TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindo
 
 TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
     open(UnitSystem::Imperial);
-    window().tabs()->setCurrentIndex(2);
+    pages()->setCurrentIndex(2);
     settle();
     EXPECT_FALSE(enabled("Run model"));
     EXPECT_FALSE(enabled("Export NEC deck…"));
     EXPECT_TRUE(status().startsWith("The model needs")) << status().toStdString();
 
     enterFirstExample();
-    window().tabs()->setCurrentIndex(2);
+    pages()->setCurrentIndex(2);
     settle();
     const vx::testing::TempFolder nowhere;
     setEnv("PATH", nowhere.path().string());

@@ -11,6 +11,7 @@
 
 #include "DesignWindowTestSupport.h"
 #include "files/DesignFile.h"
+#include "support/RowNames.h"
 #include "windows/DesignField.h"
 
 using vx::Field;
@@ -43,89 +44,104 @@ protected:
     }
 };
 
-TEST_F(DesignFieldEntryTest, RefusedKeysAreRefusedVisiblyAndChangeNothingAfterThem) {
-    using enum Field;
-    struct Case {
-        Field field;
-        const char* keys;
-        const char* shownWhileTyping;
-        int refusals;
-        const char* tip;       // a piece of the tip at the refusal
-        const char* accepted;  // the value once Enter takes it, as plain text
-    };
-    const Case cases[] = {
-        // A refused point: the digits that would have been decimals are refused too.
-        {MBW, "12.5", "12", 2, "Whole numbers only", "12"},
-        {MBW, "12,5", "12", 2, "Whole numbers only", "12"},
-        // Digits past the places.
-        {LD, "6.25", "6.2", 1, "At most 1 digit after the decimal point", "6.2"},
-        {F, "7.12345", "7.123", 2, "At most 3 digits after", "7.123"},
-        // A comma is the decimal point, as a design file reads it.
-        {F, "7,15", "7,15", 0, "", "7.15"},
-        {CD, "1,5", "1,5", 0, "", "1.5"},
-        {CD, "1,234", "1,23", 1, "At most 2 digits after", "1.23"},
-        {F, "7,1.5", "7,1", 2, "decimal point already", "7.1"},
-        // No minus where the picture shows none, and nothing taken after it.
-        {F, "-7", "", 2, "cannot be negative", "0"},
-        {FAC, "-1.5", "-1.5", 0, "", "-1.5"},
-        {SCD, "1-2", "1", 2, "minus sign goes before", "1"},
-        // No more whole digits than the field holds: a point after them does not make decimals.
-        {CD, "123456.5", "12345", 3, "At most 5 digits before", "12345"},
-        {SCD, "1.5.2", "1.5", 2, "decimal point already", "1.5"},
-        {F, "7a1", "7", 2, "Not part of a number", "7"},
-        {F, "7 1", "7", 2, "No blanks inside", "7"},
-        // Moving the cursor or deleting ends what a refusal holds back.
-        {MBW, "12.{BS}5", "15", 1, "Whole numbers only", "15"},
-        {LD, "6.25{LEFT}{LEFT}{LEFT}1", "16.2", 1, "At most 1 digit after", "16.2"},
-    };
+using enum Field;
+
+// Keys typed one by one into a field of an empty window, then Enter.
+struct TypedKeys {
+    const char* name;
+    Field field;
+    const char* keys;
+    const char* shownWhileTyping;
+    int refusals;
+    const char* tip;       // a piece of the tip at the refusal
+    const char* accepted;  // the value once Enter takes it, as plain text
+};
+const TypedKeys kTypedKeys[] = {
+    // A refused point: the digits that would have been decimals are refused too.
+    {"PointInAWholeNumber", MBW, "12.5", "12", 2, "Whole numbers only", "12"},
+    {"CommaInAWholeNumber", MBW, "12,5", "12", 2, "Whole numbers only", "12"},
+    // Digits past the places.
+    {"DigitPastTheOnePlace", LD, "6.25", "6.2", 1, "At most 1 digit after the decimal point", "6.2"},
+    {"DigitsPastTheThreePlaces", F, "7.12345", "7.123", 2, "At most 3 digits after", "7.123"},
+    // A comma is the decimal point, as a design file reads it.
+    {"CommaIsThePoint", F, "7,15", "7,15", 0, "", "7.15"},
+    {"CommaIsThePointOfADiameter", CD, "1,5", "1,5", 0, "", "1.5"},
+    {"DigitPastThePlacesAfterAComma", CD, "1,234", "1,23", 1, "At most 2 digits after", "1.23"},
+    {"PointAfterACommaPoint", F, "7,1.5", "7,1", 2, "decimal point already", "7.1"},
+    // No minus where the picture shows none, and nothing taken after it.
+    {"MinusWhereTheFieldShowsNone", F, "-7", "", 2, "cannot be negative", "0"},
+    {"MinusWhereTheFieldShowsOne", FAC, "-1.5", "-1.5", 0, "", "-1.5"},
+    {"MinusAfterADigit", SCD, "1-2", "1", 2, "minus sign goes before", "1"},
+    // No more whole digits than the field holds: a point after them does not make decimals.
+    {"WholeDigitsPastTheField", CD, "123456.5", "12345", 3, "At most 5 digits before", "12345"},
+    {"SecondPoint", SCD, "1.5.2", "1.5", 2, "decimal point already", "1.5"},
+    {"Letter", F, "7a1", "7", 2, "Not part of a number", "7"},
+    {"BlankInside", F, "7 1", "7", 2, "No blanks inside", "7"},
+    // Moving the cursor or deleting ends what a refusal holds back.
+    {"BackspaceEndsTheRefusal", MBW, "12.{BS}5", "15", 1, "Whole numbers only", "15"},
+    {"MovingTheCursorEndsTheRefusal", LD, "6.25{LEFT}{LEFT}{LEFT}1", "16.2", 1, "At most 1 digit after",
+     "16.2"},
+};
+
+class RefusedKeys : public DesignFieldEntryTest, public ::testing::WithParamInterface<TypedKeys> {};
+
+TEST_P(RefusedKeys, AreRefusedVisiblyAndChangeNothingAfterThem) {
+    const TypedKeys& c = GetParam();
     open(UnitSystem::Imperial);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(vx::fieldDef(c.field).key) + " '" + c.keys + "'");
-        QSignalSpy refusals(field(c.field), &DesignField::refused);
-        typeKeys(c.field, QString::fromUtf8(c.keys));
-        EXPECT_EQ(shown(c.field), QString::fromUtf8(c.shownWhileTyping));
-        EXPECT_EQ(refusals.count(), c.refusals);
-        if (c.refusals > 0) {
-            const QString tip = field(c.field)->refusalTip();
-            EXPECT_TRUE(tip.contains(QString::fromUtf8(c.tip))) << tip.toStdString();
-            EXPECT_TRUE(tip.contains("Takes")) << tip.toStdString();  // what the field does take
-            // A key held back after a refused one says how to go on.
-            EXPECT_EQ(tip.contains("Delete or move the cursor"), c.refusals > 1) << tip.toStdString();
-            EXPECT_EQ(refusals.last().at(0).toString(), tip);
-            EXPECT_EQ(QToolTip::text(), tip);
-        }
-        if (c.field == FAC) dialogs().answer(vx::windows::Answer::Ok);  // -1.5 is below 1
-        QTest::keyClick(edit(c.field), Qt::Key_Return);
-        settle();
-        EXPECT_EQ(window().record().get(c.field).toPlainText(), c.accepted);
+    QSignalSpy refusals(field(c.field), &DesignField::refused);
+    typeKeys(c.field, QString::fromUtf8(c.keys));
+    EXPECT_EQ(shown(c.field), QString::fromUtf8(c.shownWhileTyping));
+    EXPECT_EQ(refusals.count(), c.refusals);
+    if (c.refusals > 0) {
+        const QString tip = field(c.field)->refusalTip();
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(c.tip))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains("Takes")) << tip.toStdString();  // what the field does take
+        // A key held back after a refused one says how to go on.
+        EXPECT_EQ(tip.contains("Delete or move the cursor"), c.refusals > 1) << tip.toStdString();
+        EXPECT_EQ(refusals.last().at(0).toString(), tip);
+        EXPECT_EQ(QToolTip::text(), tip);
     }
+    if (c.field == FAC) dialogs().answer(vx::windows::Answer::Ok);  // -1.5 is below 1
+    QTest::keyClick(edit(c.field), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window().record().get(c.field).toPlainText(), c.accepted);
 }
 
-TEST_F(DesignFieldEntryTest, PastedTextIsTrimmedAndReadAsTypingIs) {
-    using enum Field;
-    struct Case {
-        Field field;
-        const char* clipboard;
-        const char* shown;
-        bool refused;
-    };
-    const Case cases[] = {
-        {F, "7.15\r\n", "7.15", false},  // a spreadsheet cell with its line end
-        {F, "\t 7,15 \n", "7,15", false}, {SCD, "1,234.50\n", "1,234.50", false},
-        {MBW, " 12.5 ", "", true},        {F, "7.1\n5", "", true},
-        {LD, "6.25", "", true},
-    };
+INSTANTIATE_TEST_SUITE_P(Typed, RefusedKeys, ::testing::ValuesIn(kTypedKeys),
+                         vx::testing::rowNames(kTypedKeys, &TypedKeys::name));
+
+// Text pasted into a field of an empty window.
+struct PastedText {
+    const char* name;
+    Field field;
+    const char* clipboard;
+    const char* shown;
+    bool refused;
+};
+const PastedText kPastedTexts[] = {
+    {"SpreadsheetCellWithItsLineEnd", F, "7.15\r\n", "7.15", false},
+    {"BlanksAroundACommaPoint", F, "\t 7,15 \n", "7,15", false},
+    {"GroupCommaAndPoint", SCD, "1,234.50\n", "1,234.50", false},
+    {"PointInAWholeNumber", MBW, " 12.5 ", "", true},
+    {"LineEndInside", F, "7.1\n5", "", true},
+    {"DigitPastThePlaces", LD, "6.25", "", true},
+};
+
+class PastedTexts : public DesignFieldEntryTest, public ::testing::WithParamInterface<PastedText> {};
+
+TEST_P(PastedTexts, AreTrimmedAndReadAsTypingIs) {
+    const PastedText& c = GetParam();
     open(UnitSystem::Imperial);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(vx::fieldDef(c.field).key) + " '" + c.clipboard + "'");
-        QSignalSpy refusals(field(c.field), &DesignField::refused);
-        typeKeys(c.field, "");
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
-        QTest::keySequence(edit(c.field), QKeySequence::Paste);
-        EXPECT_EQ(shown(c.field), QString::fromUtf8(c.shown));
-        EXPECT_EQ(refusals.count(), c.refused ? 1 : 0);
-    }
+    QSignalSpy refusals(field(c.field), &DesignField::refused);
+    typeKeys(c.field, "");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::keySequence(edit(c.field), QKeySequence::Paste);
+    EXPECT_EQ(shown(c.field), QString::fromUtf8(c.shown));
+    EXPECT_EQ(refusals.count(), c.refused ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pasted, PastedTexts, ::testing::ValuesIn(kPastedTexts),
+                         vx::testing::rowNames(kPastedTexts, &PastedText::name));
 
 // The edit menu's Paste reads the clipboard as the paste key does.
 TEST_F(DesignFieldEntryTest, TheEditMenusPasteIsReadAsAPaste) {

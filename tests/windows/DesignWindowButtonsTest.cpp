@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(DesignWindowButtonsTest, ForumButtonKeyAndHelpButtonOpenTheForumOnceEach) {
-    auto& w = openWithLauncher();
+    openWithLauncher();
     const std::string address = vx::shell::setting(vx::shell::Setting::ForumUrl);
     const std::string browser = vx::shell::setting(vx::shell::Setting::Browser);
 
@@ -49,12 +49,12 @@ TEST_F(DesignWindowButtonsTest, ForumButtonKeyAndHelpButtonOpenTheForumOnceEach)
     settle();
     EXPECT_EQ(launcher_.calls.size(), 2u);
 
-    w.tabs()->setCurrentIndex(1);
+    pages()->setCurrentIndex(1);
     press(ButtonId::HelpForum);  // presses F8 through the queue
     EXPECT_EQ(launcher_.calls.size(), 3u);
     EXPECT_TRUE(dialogs().messages().isEmpty());
-    EXPECT_NE(w.button(ButtonId::Forum)->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_NE(w.button(ButtonId::HelpForum)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NE(button(ButtonId::Forum)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NE(button(ButtonId::HelpForum)->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DesignWindowButtonsTest, ForumThatCannotBeOpenedShowsTheShellExecuteError) {
@@ -87,19 +87,19 @@ TEST_F(DesignWindowButtonsTest, OpenExcelHandsOverTheResultsFileOfTheWorkingFold
 // While a program is being started the window's buttons show busy, the rest of the program not;
 // each button has its own pointer back when the outcome comes.
 TEST_F(DesignWindowButtonsTest, ButtonsShowBusyUntilTheStartedProgramsOutcomeComes) {
-    auto& w = openWithLauncher();
+    openWithLauncher();
     launcher_.holding = true;
     press(ButtonId::Excel);
     press(ButtonId::Forum);
     ASSERT_EQ(launcher_.held.size(), 2u);
-    EXPECT_EQ(w.button(ButtonId::Excel)->cursor().shape(), Qt::WaitCursor);
-    EXPECT_EQ(w.button(ButtonId::Forum)->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(button(ButtonId::Excel)->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(button(ButtonId::Forum)->cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     launcher_.held[0]();
-    EXPECT_EQ(w.button(ButtonId::Excel)->cursor().shape(), Qt::WaitCursor);  // the forum's is still to come
+    EXPECT_EQ(button(ButtonId::Excel)->cursor().shape(), Qt::WaitCursor);  // the forum's is still to come
     launcher_.held[1]();
-    EXPECT_FALSE(w.button(ButtonId::Excel)->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(w.button(ButtonId::Forum)->cursor().shape(), Qt::BitmapCursor);  // the hand
+    EXPECT_FALSE(button(ButtonId::Excel)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(button(ButtonId::Forum)->cursor().shape(), Qt::BitmapCursor);  // the hand
 }
 
 TEST_F(DesignWindowButtonsTest, OpenExcelSaysSoWhenNoProgramTakesTheFile) {
@@ -145,10 +145,10 @@ TEST_F(DesignWindowButtonsTest, SaveKeySaves) {
 }
 
 TEST_F(DesignWindowButtonsTest, ReportAndMailButtonsAreEnabled) {
-    auto& w = open(UnitSystem::Imperial);
+    open(UnitSystem::Imperial);
     for (ButtonId id : {ButtonId::Print, ButtonId::Mail, ButtonId::Email})
-        EXPECT_TRUE(w.button(id)->isEnabled());
-    EXPECT_EQ(w.button(ButtonId::Print)->toolTip(), "You MUST save first to print");
+        EXPECT_TRUE(button(id)->isEnabled());
+    EXPECT_EQ(button(ButtonId::Print)->toolTip(), "You MUST save first to print");
 }
 
 // What the report buttons leave behind. The design is unsaved and the user file empty, so
@@ -227,20 +227,20 @@ namespace {
 TEST_F(DesignWindowButtonsTest, SaveTellsWhatAndWhereAndTipsLeaveWithTheirPage) {
     auto& w = openWithLauncher();
     enterFirstExample();
-    EXPECT_FALSE(w.statusLine()->isVisible());
+    EXPECT_FALSE(statusLine()->isVisible());
     QTest::keyClick(edit(Field::CD), Qt::Key_F2);
     settle();
     const QString said = QStringLiteral("Saved as 726.ini in %1.")
                              .arg(QDir::toNativeSeparators(QString::fromStdString(workDir().string())));
-    EXPECT_TRUE(w.statusLine()->isVisible());
-    EXPECT_EQ(w.statusLine()->text(), said);
+    EXPECT_TRUE(statusLine()->isVisible());
+    EXPECT_EQ(statusLine()->text(), said);
     auto* notice = w.findChild<QWidget*>("vxAnnouncer");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->accessibleName(), said);
 
     QToolTip::showText(edit(Field::CD)->mapToGlobal(QPoint(2, 2)), QStringLiteral("a tip"), edit(Field::CD));
     ASSERT_TRUE(QToolTip::isVisible());
-    w.tabs()->setCurrentIndex(1);
+    pages()->setCurrentIndex(1);
     settle();
     EXPECT_FALSE(QToolTip::isVisible());
 }

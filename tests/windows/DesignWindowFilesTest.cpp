@@ -55,7 +55,7 @@ TEST_F(DesignWindowFilesTest, OpeningADesignLoadsItAndRecalculatesOnce) {
     EXPECT_EQ(w.recalculationCount(), 1);
     EXPECT_EQ(shown(Field::XC), "2,100.86");
     EXPECT_EQ(shown(Field::F), "7.100");
-    EXPECT_EQ(w.unitLine(), "All measurements are in inches");
+    EXPECT_EQ(unitLine(), "All measurements are in inches");
     EXPECT_FALSE(w.edited());
     ASSERT_EQ(dialogs().prompts().size(), 1u);
     EXPECT_EQ(dialogs().prompts()[0].caption, "Choose File to Open");
@@ -104,7 +104,7 @@ TEST_F(DesignWindowFilesTest, WrongUnitDesignsAreReportedAndMarked) {
         dialogs().clear();
         if (*c.message) dialogs().answer(Answer::Ok);
         auto& w = open(c.window, file);
-        EXPECT_EQ(w.unitLine(), c.unitLine);
+        EXPECT_EQ(unitLine(), c.unitLine);
         const QStringList messages = dialogs().messages();
         if (*c.message) {
             ASSERT_EQ(messages.size(), 1);
@@ -141,7 +141,7 @@ TEST_F(DesignWindowFilesTest, SaveWritesTheDesignAndTheResultsLineAndLoadsItBack
     EXPECT_EQ(results[1].substr(0, 28), "\"7.1\",\"120\",\"2\",\"6\",\"10.67\",");
     EXPECT_NE(results[1].find(",\"Zed Last ZL1ZZ\"\r"), std::string::npos);  // first in stored order
     // Loaded back: unit line of a design of this window, and one more recalculation.
-    EXPECT_EQ(w.unitLine(), "All measurements are in inches");
+    EXPECT_EQ(unitLine(), "All measurements are in inches");
     EXPECT_EQ(w.recalculationCount(), before + 1);
     EXPECT_EQ(shown(Field::XC), "2,100.86");
     EXPECT_FALSE(w.edited());
@@ -160,7 +160,7 @@ TEST_F(DesignWindowFilesTest, MetricSaveNamesTheFileWithAnMAndMarksItMetric) {
     EXPECT_EQ(w.currentFile(), workPath("M7506.ini"));
     EXPECT_EQ(lines(slurp(workDir() / "M7506.ini")).back(), "Metric=1\r");
     EXPECT_EQ(vx::shell::programState().unitFlag, 1);
-    EXPECT_EQ(w.unitLine(), "All measurements are in mm");
+    EXPECT_EQ(unitLine(), "All measurements are in mm");
 }
 
 TEST_F(DesignWindowFilesTest, SaveRemovesTheWorkingCopy) {

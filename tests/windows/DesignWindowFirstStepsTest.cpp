@@ -88,7 +88,7 @@ TEST_F(DesignWindowFirstStepsTest, AnOpenedExampleComputesAndTheFilesStayInTheWo
     EXPECT_EQ(shown(Field::CI), "24.69");
     EXPECT_EQ(shown(Field::AE), "99.39");
     EXPECT_EQ(fs::canonical(QDir::currentPath().toStdString()), fs::canonical(workDir()));
-    EXPECT_EQ(w.folderLine(), "Files go to: " + QDir::currentPath());
+    EXPECT_EQ(folderLine(), "Files go to: " + QDir::currentPath());
 
     press(ButtonId::Save);
     EXPECT_TRUE(fs::is_regular_file(workDir() / "726.ini"));
@@ -100,12 +100,12 @@ TEST_F(DesignWindowFirstStepsTest, AnOpenedExampleComputesAndTheFilesStayInTheWo
 TEST_F(DesignWindowFirstStepsTest, FolderLineFollowsTheWorkingFolder) {
     QDir(workPath("")).mkdir("designs");
     auto& w = open(UnitSystem::Imperial);
-    EXPECT_EQ(w.folderLine(), "Files go to: " + QString::fromStdString(workDir().string()));
+    EXPECT_EQ(folderLine(), "Files go to: " + QString::fromStdString(workDir().string()));
     const fs::path other = workDir() / "designs" / "726.ini";
     ASSERT_TRUE(vx::files::saveDesign(other, vx::Record{}, 0).isOk());
     dialogs().chooseFile(QString::fromStdString(other.string()));
     press(ButtonId::Select);
-    EXPECT_EQ(w.folderLine(), "Files go to: " + workPath("designs"));
+    EXPECT_EQ(folderLine(), "Files go to: " + workPath("designs"));
     EXPECT_EQ(w.findChild<QLabel*>("folderLine")->toolTip(), workPath("designs"));
 }
 

@@ -29,14 +29,14 @@ TEST_F(DesignWindowLayoutTest, WindowIsLaidOutInDialogUnitsOfItsFont) {
     auto& w = open(UnitSystem::Imperial);
     const vx::windows::DialogUnits du(w.font());
     // The window's layout, with the status line below the pages.
-    EXPECT_EQ(w.content()->size(), QSize(du.x(529), du.y(334)));
+    EXPECT_EQ(content()->size(), QSize(du.x(529), du.y(334)));
     EXPECT_TRUE(w.font().families().contains("Arial"));
     EXPECT_EQ(w.font().pointSize(), 8);
     // Every control stays inside it.
-    for (QWidget* child : w.content()->findChildren<QWidget*>()) {
+    for (QWidget* child : content()->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&w) || child->window() != &w) continue;
-        const QRect r(child->mapTo(w.content(), QPoint(0, 0)), child->size());
-        EXPECT_TRUE(w.content()->rect().contains(r)) << child->objectName().toStdString();
+        const QRect r(child->mapTo(content(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(content()->rect().contains(r)) << child->objectName().toStdString();
     }
 }
 
@@ -56,7 +56,7 @@ TEST_F(DesignWindowLayoutTest, CaptionsAndTextsOfBothWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
-        auto& w = open(c.units);
+        open(c.units);
         QLabel* heading = label("heading");
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->text(), c.heading);
@@ -74,10 +74,10 @@ TEST_F(DesignWindowLayoutTest, CaptionsAndTextsOfBothWindows) {
                 .arg(c.noteUnit));
         EXPECT_EQ(label("editNote")->text(),
                   "Entries in Bold are those you can change. All others are read only.");
-        EXPECT_EQ(w.tabs()->tabText(0), "   Specifications");
-        EXPECT_EQ(w.tabs()->tabText(1), "   Help");
-        EXPECT_TRUE(w.tabs()->tabBar()->font().bold());
-        EXPECT_EQ(w.tabs()->tabBar()->font().pointSize(), 12);
+        EXPECT_EQ(pages()->tabText(0), "   Specifications");
+        EXPECT_EQ(pages()->tabText(1), "   Help");
+        EXPECT_TRUE(pages()->tabBar()->font().bold());
+        EXPECT_EQ(pages()->tabBar()->font().pointSize(), 12);
         EXPECT_EQ(label("helpHeading")->text(), "General Help File");
         for (const char* section : {"Cylinder Specifications", "Source Coil Specifications",
                                     "Tuning Coil Specifications", "Phasing Coil Specifications"}) {
@@ -133,11 +133,13 @@ TEST_F(DesignWindowLayoutTest, EditableFieldsAndTheirLabelsAreBold) {
     const Field typedBold[] = {F, CD, LD, MBW, SCD, DPS, WD, SP, CCD, FAC, PCCD};
     int controls = 0;
     for (const auto& def : vx::fieldTable()) {
-        QLineEdit* e = edit(def.field);
         if (def.picture.empty()) {
-            EXPECT_EQ(e, nullptr) << def.key;
+            EXPECT_EQ(window().findChild<QLineEdit*>(QStringLiteral("?") + QString::fromUtf8(def.key)),
+                      nullptr)
+                << def.key;
             continue;
         }
+        QLineEdit* e = edit(def.field);
         ++controls;
         SCOPED_TRACE(std::string(def.key));
         ASSERT_NE(e, nullptr);
@@ -152,7 +154,7 @@ TEST_F(DesignWindowLayoutTest, EditableFieldsAndTheirLabelsAreBold) {
 }
 
 TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
-    auto& w = open(UnitSystem::Imperial);
+    open(UnitSystem::Imperial);
     // key: what a screen reader is told presses the button, and what the first line of its tip
     // names; ?BUTTON9 presses the forum's F8.
     struct Case {
@@ -178,7 +180,7 @@ TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        QPushButton* b = w.button(c.id);
+        QPushButton* b = button(c.id);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->objectName(), c.control);
         EXPECT_EQ(b->text(), c.caption);
@@ -210,30 +212,32 @@ TEST_F(DesignWindowLayoutTest, ButtonsTipsAndKeys) {
     EXPECT_EQ(edit(Field::CD)->toolTip(), "Enter the outside diameter of the cylinder in inches");
     EXPECT_EQ(edit(Field::DPS)->toolTip().count('\n'), 5);
     EXPECT_EQ(
-        w.button(ButtonId::Save)->toolTip(),
+        button(ButtonId::Save)->toolTip(),
         "Save (F2)\nSaves the file with the name like 726.ini\n7 = frequency in mhz\n2 = cylinder diameter "
         "in inches\n"
         "6 = diameter to length ratio\nAn 'M' first letter denotes Metric calculations.");
     EXPECT_TRUE(
-        w.button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
+        button(ButtonId::Recalc)->toolTip().contains("recalculate the coil inductance.\n\nUse a number"));
 }
 
 // Tab goes over the entries and the buttons in the order the screen shows them, column by column,
 // and round again; the read-only results are left to the arrow keys of their section.
 TEST_F(DesignWindowLayoutTest, TabGoesOverEntriesAndButtonsInScreenOrder) {
-    auto& w = open(UnitSystem::Imperial);
-    QStringList expected = {"?BUTTON10",    "?OKBUTTON",    "?BUTTON7",     "?BUTTON8",
-                            "?FORUMBUTTON", "?EXCELBUTTON", "?EMAILBUTTON", "?CANCELBUTTON"};
-    for (const auto& row : vx::windows::designFieldRows()) {
-        if (row.section == vx::windows::Section::PhasingCoil && !expected.contains("?RECALCBUTTON")) {
-            expected << "?RECALCBUTTON";
-        }
-        if (vx::windows::isTypedField(row.field))
-            expected << QStringLiteral("?") + QString::fromUtf8(vx::fieldDef(row.field).key);
-    }
-    ASSERT_EQ(expected.size(), 8 + 12 + 1);
+    open(UnitSystem::Imperial);
     ASSERT_EQ(QApplication::focusWidget(), edit(Field::F));  // the window opens on the first entry
-    // From the first entry round to it again, then backwards.
+    // From the first entry round to it again: the entries of the cylinder, the source coil and the
+    // tuning coil, the recalculate button, the phasing coil's entry, then the buttons from Select
+    // Antenna to Close; and back the same way.
+    const QStringList forwards = {
+        "?CD",      "?LD",      "?MBW",         "?SCD",          "?DPS",         "?SCWL",         "?WD",
+        "?SP",      "?CCD",     "?FAC",         "?RECALCBUTTON", "?PCCD",        "?BUTTON10",     "?OKBUTTON",
+        "?BUTTON7", "?BUTTON8", "?FORUMBUTTON", "?EXCELBUTTON",  "?EMAILBUTTON", "?CANCELBUTTON", "?F",
+    };
+    const QStringList backwards = {
+        "?CANCELBUTTON", "?EMAILBUTTON", "?EXCELBUTTON",  "?FORUMBUTTON", "?BUTTON8", "?BUTTON7", "?OKBUTTON",
+        "?BUTTON10",     "?PCCD",        "?RECALCBUTTON", "?FAC",         "?CCD",     "?SP",      "?WD",
+        "?SCWL",         "?DPS",         "?SCD",          "?MBW",         "?LD",      "?CD",      "?F",
+    };
     const auto walk = [&](Qt::Key key) {
         QStringList stops;
         for (int i = 0; i < 40; ++i) {
@@ -244,19 +248,15 @@ TEST_F(DesignWindowLayoutTest, TabGoesOverEntriesAndButtonsInScreenOrder) {
         }
         return stops;
     };
-    const qsizetype start = expected.indexOf("?F");
-    const QStringList forwards = expected.mid(start + 1) + expected.mid(0, start + 1);
     EXPECT_EQ(walk(Qt::Key_Tab), forwards);
-    QStringList backwards(forwards.rbegin() + 1, forwards.rend());
-    backwards << "?F";
     EXPECT_EQ(walk(Qt::Key_Backtab), backwards);
-    EXPECT_EQ(w.tabs()->tabBar()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(pages()->tabBar()->focusPolicy(), Qt::NoFocus);
 }
 
 // The tab bar takes no focus: Ctrl+Tab and Ctrl+Page Down, Ctrl+Shift+Tab and Ctrl+Page Up turn
 // the pages from anywhere in the window.
 TEST_F(DesignWindowLayoutTest, CtrlTabTurnsThePagesFromAnywhere) {
-    auto& w = open(UnitSystem::Imperial);
+    open(UnitSystem::Imperial);
     struct Case {
         QWidget* from;
         Qt::Key key;
@@ -264,19 +264,19 @@ TEST_F(DesignWindowLayoutTest, CtrlTabTurnsThePagesFromAnywhere) {
         int page;
     };
     const Case cases[] = {
-        {w.button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 1},
+        {button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 1},
         {edit(Field::F), Qt::Key_Tab, Qt::ControlModifier, 2},  // a field of a hidden page: the window's
-        {w.button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 0},
-        {w.button(ButtonId::Select), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
-        {w.button(ButtonId::Select), Qt::Key_PageUp, Qt::ControlModifier, 1},
-        {w.button(ButtonId::Select), Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {button(ButtonId::Select), Qt::Key_Tab, Qt::ControlModifier, 0},
+        {button(ButtonId::Select), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {button(ButtonId::Select), Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {button(ButtonId::Select), Qt::Key_PageDown, Qt::ControlModifier, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         QWidget* target = c.from->isVisible() ? c.from : QApplication::focusWidget();
         QTest::keyClick(target, c.key, c.modifiers);
         settle();
-        EXPECT_EQ(w.tabs()->currentIndex(), c.page);
+        EXPECT_EQ(pages()->currentIndex(), c.page);
     }
 }
 
@@ -311,9 +311,9 @@ TEST_F(DesignWindowLayoutTest, EveryTextAndPictureIsToldToAScreenReader) {
     for (UnitSystem units : {UnitSystem::Imperial, UnitSystem::Metric}) {
         auto& w = open(units);
         enterFirstExample();
-        for (int page = 0; page < w.tabs()->count(); ++page) {
-            SCOPED_TRACE(w.tabs()->tabText(page).toStdString());
-            w.tabs()->setCurrentIndex(page);
+        for (int page = 0; page < pages()->count(); ++page) {
+            SCOPED_TRACE(pages()->tabText(page).toStdString());
+            pages()->setCurrentIndex(page);
             settle();
             vx::testing::expectEveryTextAndPictureTold(&w);
         }
@@ -328,8 +328,8 @@ TEST_F(DesignWindowLayoutTest, EveryTextAndPictureIsToldToAScreenReader) {
 }
 
 TEST_F(DesignWindowLayoutTest, HelpTabHoldsTheDrawingTheTextAndTheNotes) {
-    auto& w = open(UnitSystem::Metric);
-    w.tabs()->setCurrentIndex(1);
+    open(UnitSystem::Metric);
+    pages()->setCurrentIndex(1);
     settle();
     QLabel* drawing = label("drawing");
     ASSERT_NE(drawing, nullptr);
@@ -337,7 +337,7 @@ TEST_F(DesignWindowLayoutTest, HelpTabHoldsTheDrawingTheTextAndTheNotes) {
     EXPECT_TRUE(label("drawingNote")->font().bold());
     EXPECT_TRUE(label("drawingNote")->text().contains("VX Zenna"));
     EXPECT_TRUE(label("lengthNote")->font().bold());
-    EXPECT_TRUE(w.button(ButtonId::HelpForum)->isVisible());
+    EXPECT_TRUE(button(ButtonId::HelpForum)->isVisible());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(DesignWindowTest, OpensEmptyWhenTheOpenDialogIsCancelled) {
     EXPECT_TRUE(w.currentFile().isEmpty());
     EXPECT_EQ(w.record(), vx::Record{});
     EXPECT_EQ(w.recalculationCount(), 0);
-    EXPECT_EQ(w.unitLine(), "Linear measurements are in Inches");
+    EXPECT_EQ(unitLine(), "Linear measurements are in Inches");
     EXPECT_EQ(shown(Field::F), "0.000");
     EXPECT_EQ(shown(Field::XC), "0.00");
     EXPECT_EQ(shown(Field::BW), "0");

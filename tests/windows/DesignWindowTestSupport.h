@@ -5,16 +5,24 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 #include "support/GuiFixture.h"
+#include "support/Widgets.h"
 #include "windows/DesignWindow.h"
 
 namespace vx::testing {
+
+// A design window's entry of the field, by its name: the field's key after '?'.
+inline QLineEdit* fieldEditOf(const QWidget* window, vx::Field field) {
+    return named<QLineEdit>(window, QStringLiteral("?") + QString::fromUtf8(vx::fieldDef(field).key));
+}
 
 class DesignWindowFixture : public GuiFixture {
 protected:
@@ -50,7 +58,23 @@ protected:
         }
     }
 
-    QLineEdit* edit(vx::Field field) { return window_->fieldEdit(field); }
+    // The window's widgets by their object names: a field by its key after '?', a button by its
+    // control's name.
+    QLineEdit* edit(vx::Field field) { return fieldEditOf(window_.get(), field); }
+    QPushButton* button(vx::windows::ButtonId id) {
+        return named<QPushButton>(window_.get(), QString::fromUtf8(vx::form::designButton(id).control));
+    }
+    QTabWidget* pages() { return named<QTabWidget>(window_.get(), QStringLiteral("pages")); }
+    // The window's layout, at its full size (the window shows what of it fits, and scrolls).
+    QWidget* content() { return named<QWidget>(window_.get(), QStringLiteral("designContent")); }
+    // The line below the pages: what the last save did.
+    QLabel* statusLine() { return named<QLabel>(window_.get(), QStringLiteral("statusLine")); }
+    QString unitLine() { return named<QLabel>(window_.get(), QStringLiteral("unitLine"))->text(); }
+    // The line that says where the window's files go, as a screen reader hears it:
+    // "Files go to: FOLDER".
+    QString folderLine() {
+        return named<QLabel>(window_.get(), QStringLiteral("folderLine"))->accessibleName();
+    }
     QString shown(vx::Field field) { return edit(field)->text(); }
 
     // Types text into the field, replacing what was there, without accepting it yet.
@@ -70,8 +94,7 @@ protected:
     }
 
     void press(vx::windows::ButtonId id) {
-        QPushButton* b = window_->button(id);
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(button(id), Qt::LeftButton);
         settle();
     }
 

@@ -30,6 +30,7 @@
 using vx::Field;
 using vx::UnitSystem;
 using vx::shell::Measurement;
+using vx::testing::named;
 using vx::windows::MeasurementDialog;
 
 namespace {
@@ -40,11 +41,12 @@ protected:
         DesignWindowFixture::SetUp();
         open(UnitSystem::Imperial);
         enterFirstExample();
-        window().tabs()->setCurrentIndex(2);
+        pages()->setCurrentIndex(2);
         settle();
-        check_ = qobject_cast<vx::windows::CheckTab*>(window().tabs()->currentWidget());
+        check_ = qobject_cast<vx::windows::CheckTab*>(pages()->currentWidget());
         ASSERT_NE(check_, nullptr);
-        section_ = check_->measurementsSection();
+        section_ = named<vx::windows::MeasurementsSection>(check_, QStringLiteral("measurements"));
+        ASSERT_NE(section_, nullptr);
         // Each entry through the real dialog, as typed into its fields.
         section_->setEditor([this](QWidget* parent, const Measurement& start, const QString& title) {
             MeasurementDialog dialog(start, title, parent);
@@ -267,23 +269,26 @@ TEST_F(MeasurementsTest, TheFactorFromTheLogIsTheFactorOfTheSameTurns) {
         settle();
     }
     ASSERT_EQ(section_->table()->rowCount(), 3);
-    check_->fromLogButton()->click();
+    named<QPushButton>(check_, QStringLiteral("calibrateFromLog"))->click();
     settle();
     ASSERT_TRUE(check_->calibration());
-    const auto same = vx::calibrateFactor(window().record(), UnitSystem::Imperial,
-                                          *vx::Decimal::fromText(check_->turnsField()->text().toStdString()));
+    const auto same = vx::calibrateFactor(
+        window().record(), UnitSystem::Imperial,
+        *vx::Decimal::fromText(
+            named<QLineEdit>(check_, QStringLiteral("measuredTurns"))->text().toStdString()));
     EXPECT_EQ(check_->calibration()->factor, same.factor);
     EXPECT_EQ(check_->calibration()->turns, same.turns);
-    EXPECT_THAT(check_->scatterField()->text().toStdString(), ::testing::StartsWith("3 points, "));
+    EXPECT_THAT(named<QLineEdit>(check_, QStringLiteral("scatter"))->text().toStdString(),
+                ::testing::StartsWith("3 points, "));
     // The outcome is heard where the focus goes: the factor found.
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "factorFound");
 
     // Another design has no log: the reason is said.
     enter(Field::CCD, "1.6");
-    check_->fromLogButton()->click();
+    named<QPushButton>(check_, QStringLiteral("calibrateFromLog"))->click();
     settle();
     EXPECT_FALSE(check_->calibration());
-    EXPECT_THAT(check_->scatterField()->text().toStdString(),
+    EXPECT_THAT(named<QLineEdit>(check_, QStringLiteral("scatter"))->text().toStdString(),
                 ::testing::HasSubstr("no measurement of this design"));
 }
 
@@ -301,7 +306,7 @@ TEST_F(MeasurementsTest, TheBuildSheetGoesToThePreviewerAtItsTrueSize) {
             << paper.width();
         preview.close();
     });
-    check_->buildSheetButton()->click();
+    named<QPushButton>(check_, QStringLiteral("buildSheet"))->click();
     settle();
     EXPECT_EQ(shown, 1);
 }

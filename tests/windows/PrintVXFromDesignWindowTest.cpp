@@ -38,11 +38,11 @@ TEST_F(PrintVXFromDesignWindow, PrintViewOpensThePreviewerWithOnePagePerDesigner
     });
     // Pressed from the keyboard: the keyboard is back on the button afterwards, though the
     // window was switched off while the report ran.
-    window().button(ButtonId::Print)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window().button(ButtonId::Print), Qt::Key_Space);
+    button(ButtonId::Print)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button(ButtonId::Print), Qt::Key_Space);
     settle();
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(window().focusWidget(), window().button(ButtonId::Print));
+    EXPECT_EQ(window().focusWidget(), button(ButtonId::Print));
     EXPECT_EQ(previews[0].first, QStringLiteral("Print from queue"));
     EXPECT_EQ(previews[0].second, 3);
     EXPECT_TRUE(mails_.empty());

@@ -78,18 +78,18 @@ TEST_F(ResultsMailDesignWindowTest, NoMailProgramIsToldAndTheWindowGoesOn) {
 TEST_F(ResultsMailDesignWindowTest, TheWindowAnswersWhileTheMailProgramTakesItsTime) {
     fakes.addWaiting("xdg-email");
     const auto releaseAtEnd = qScopeGuard([&] { fakes.release("xdg-email"); });
-    auto& w = open(UnitSystem::Imperial);
+    open(UnitSystem::Imperial);
     enterFirstExample();
     press(ButtonId::Save);
     press(ButtonId::Email);
     ASSERT_TRUE(waitUntil([&] { return fakes.waiting("xdg-email"); }));
-    EXPECT_EQ(w.button(ButtonId::Email)->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(button(ButtonId::Email)->cursor().shape(), Qt::WaitCursor);
     expectAnswering();
     EXPECT_FALSE(fakes.ran("xdg-email"));
     fakes.release("xdg-email");
     ASSERT_TRUE(waitForHandOffs());
     EXPECT_EQ(fakes.arguments("xdg-email"), expectedArguments(true));
-    EXPECT_FALSE(w.button(ButtonId::Email)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(button(ButtonId::Email)->testAttribute(Qt::WA_SetCursor));
     EXPECT_TRUE(dialogs().messages().isEmpty());
 }
 

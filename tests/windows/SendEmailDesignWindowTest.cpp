@@ -67,7 +67,7 @@ TEST_F(SendEmailDesignWindowTest, TheReportGoesToTheMailProgramAsReportRtf) {
 // The "Send email" window stands while the mail program has the message, and the window's
 // buttons show busy; both end with the hand-off.
 TEST_F(SendEmailDesignWindowTest, TheSendEmailWindowIsUpWhileTheMailIsHandedOver) {
-    auto& w = open(UnitSystem::Imperial);
+    open(UnitSystem::Imperial);
     auto program = std::make_shared<vx::testing::HoldingMailRecorder>();
     const auto releaseAtEnd = qScopeGuard([&] { program->release(); });
     vx::windows::reportHooks().sendMail = vx::windows::reportMailThrough(program);
@@ -76,15 +76,15 @@ TEST_F(SendEmailDesignWindowTest, TheSendEmailWindowIsUpWhileTheMailIsHandedOver
     press(ButtonId::Mail);
     ASSERT_TRUE(waitUntil([&] { return program->holding(); }));
     EXPECT_TRUE(sendEmailWindowShown());
-    EXPECT_EQ(w.button(ButtonId::Mail)->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(button(ButtonId::Mail)->cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     program->release();
     ASSERT_TRUE(waitForHandOffs());
     ASSERT_EQ(program->handOffs().size(), 1u);
     EXPECT_TRUE(program->handOffs()[0].modal);
     EXPECT_FALSE(sendEmailWindowShown());
-    EXPECT_FALSE(w.button(ButtonId::Mail)->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(w.button(ButtonId::Forum)->cursor().shape(), Qt::BitmapCursor);  // its hand is back
+    EXPECT_FALSE(button(ButtonId::Mail)->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(button(ButtonId::Forum)->cursor().shape(), Qt::BitmapCursor);  // its hand is back
 }
 
 // A mail program that takes its time (a mail client starting, a user writing the message): the

@@ -85,8 +85,8 @@ TEST_F(WorkingFolderTest, EveryFileGoesIntoTheDocumentsFolder) {
         return vx::mail::ReportMailResult::Done;
     };
     const vx::testing::FakeMailPrograms mail;
-    auto& w = open(vx::UnitSystem::Imperial);
-    EXPECT_EQ(w.folderLine(), "Files go to: " + QDir::currentPath());
+    open(vx::UnitSystem::Imperial);
+    EXPECT_EQ(folderLine(), "Files go to: " + QDir::currentPath());
     enterFirstExample();
     press(ButtonId::Save);
     press(ButtonId::Mail);
