@@ -17,6 +17,7 @@
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "support/ProgramRun.h"
+#include "support/RowNames.h"
 
 namespace vx::cli {
 namespace {
@@ -106,13 +107,19 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;  // the first line on standard error
-    };
+// A wrong command line and the first line vxcalc writes on standard error for it.
+struct WrongCommandLine {
+    std::vector<std::string> args;
+    const char* message;
+};
+void PrintTo(const WrongCommandLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.args);
+}
+
+// Each row's test is named after its words ("save --dir= F=1" is save_dir_F_1).
+const auto& wrongCommandLines() {
     // clang-format off
-    const Case cases[] = {
+    static const WrongCommandLine cases[] = {
         // the command
         {{"bogus"}, "vxcalc: unknown command 'bogus' (see vxcalc --help)"},
         {{"Calc", "F=1"}, "vxcalc: unknown command 'Calc' (see vxcalc --help)"},
@@ -162,23 +169,34 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
          "vxcalc report: --pdf and --mail: give only one of --pdf OUT, --documents and --mail"},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        const Outcome run = vxcalc(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        const std::string first = run.err.substr(0, run.err.find('\n'));
-        EXPECT_THAT(first, StartsWith(c.message)) << run.err;
-        // A command's own mistakes end with its usage lines.
-        if (const Command* command = commandNamed(c.args.front())) {
-            const std::string rest = run.err.substr(first.size() + 1);
-            EXPECT_THAT(rest, StartsWith("Usage: vxcalc " + std::string(command->name))) << run.err;
-            EXPECT_EQ(usageGroups(rest), groupsOf(command->synopsis)) << run.err;
-        }
+    return cases;
+}
+
+class WrongCommandLines : public CommandLineTest, public ::testing::WithParamInterface<WrongCommandLine> {};
+
+TEST_P(WrongCommandLines, ExitTwoNamingTheArgument) {
+    const WrongCommandLine& c = GetParam();
+    const Outcome run = vxcalc(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    EXPECT_THAT(first, StartsWith(c.message)) << run.err;
+    // A command's own mistakes end with its usage lines.
+    if (const Command* command = commandNamed(c.args.front())) {
+        const std::string rest = run.err.substr(first.size() + 1);
+        EXPECT_THAT(rest, StartsWith("Usage: vxcalc " + std::string(command->name))) << run.err;
+        EXPECT_EQ(usageGroups(rest), groupsOf(command->synopsis)) << run.err;
     }
     // Nothing was taken for a folder or written.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), {}), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, WrongCommandLines, ::testing::ValuesIn(wrongCommandLines()),
+                         vx::testing::rowNames(wrongCommandLines(), [](const WrongCommandLine& c) {
+                             std::string words;
+                             for (const std::string& arg : c.args) words += arg + " ";
+                             return words;
+                         }));
 
 TEST_F(CommandLineTest, EveryValueIsTakenAfterASpaceOrAnEqualsSign) {
     fs::create_directory(folder() / "sub");

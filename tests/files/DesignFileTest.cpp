@@ -12,6 +12,7 @@
 #include "support/AsNobody.h"
 #include "support/FolderTest.h"
 #include "support/Golden.h"
+#include "support/RowNames.h"
 #include "support/TestFiles.h"
 
 namespace vx::files {
@@ -120,53 +121,70 @@ TEST_F(DesignFileTest, MissingOrUnreadableFileLoadsZeros) {
     }
 }
 
-TEST_F(DesignFileTest, LoadConvertsValueText) {
+// A value's text as a file gives it, and the value the load takes from it.
+struct ValueText {
+    const char* name;
+    std::string text;
+    std::string fac;  // FAC with its two places
+};
+const auto& valueTexts() {
     const Decimal largest = fieldDef(Field::FAC).shape.largest();
-    struct Case {
-        std::string text;
-        std::string fac;  // FAC with its two places
+    static const ValueText rows[] = {
+        {"CommaIsThePoint", "1,5", "1.50"},
+        {"RoundedToThePlaces", "2.345", "2.35"},
+        {"NoNumber", "abc", "0.00"},
+        {"Exponent", "1E2", "100.00"},
+        {"NumberBeforeLetters", "12abc", "12.00"},
+        {"BlanksBeforeAMinus", "  -3.5", "-3.50"},
+        {"Empty", "", "0.00"},
+        {"Quoted", "\"4.5\"", "4.50"},
+        {"HugeExponentSaturates", "1E999999999", largest.toFixed(2)},
+        {"HugeNegativeExponentSaturates", "-1e999999999", (-largest).toFixed(2)},
+        {"TinyExponentIsZero", "1E-999999999", "0.00"},
+        {"HundredThousandDigitsSaturate", std::string(100000, '9'), largest.toFixed(2)},
     };
-    const Case cases[] = {
-        {"1,5", "1.50"},
-        {"2.345", "2.35"},
-        {"abc", "0.00"},
-        {"1E2", "100.00"},
-        {"12abc", "12.00"},
-        {"  -3.5", "-3.50"},
-        {"", "0.00"},
-        {"\"4.5\"", "4.50"},
-        {"1E999999999", largest.toFixed(2)},
-        {"-1e999999999", (-largest).toFixed(2)},
-        {"1E-999999999", "0.00"},
-        {std::string(100000, '9'), largest.toFixed(2)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 20));
-        spit(folder_ / "a.ini", "[VX]\r\nFAC=" + c.text + "\r\n");
-        Record record;
-        EXPECT_EQ(loadDesign(folder_ / "a.ini", record), 0);
-        EXPECT_EQ(record[Field::FAC].toFixed(2), c.fac);
-    }
+    return rows;
 }
 
-TEST_F(DesignFileTest, UnitKeyIsReadUnderAnySpellingAndTruncated) {
-    struct Case {
-        std::string bytes;
-        int unitKey;
-    };
-    const Case cases[] = {
-        {"[vx]\r\nmetric=1\r\n", 1}, {"[VX]\nMETRIC = 1.9\n", 1},
-        {"[Vx]\r\nMetric=0\r\n", 0}, {"[VX]\r\nMetric=-1.5\r\n", -1},
-        {"[VX]\r\nMetric=2\r\n", 2}, {"[VX]\r\nMetric=yes\r\n", 0},
-        {"[VX]\r\nF=1\r\n", 0},      {"[VX]\r\nMetric=1E999999999\r\n", std::numeric_limits<int>::max()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        spit(folder_ / "a.ini", c.bytes);
-        Record record;
-        EXPECT_EQ(loadDesign(folder_ / "a.ini", record), c.unitKey);
-    }
+class LoadedValueText : public DesignFileTest, public ::testing::WithParamInterface<ValueText> {};
+
+TEST_P(LoadedValueText, IsConvertedAsTheFieldTakesIt) {
+    spit(folder_ / "a.ini", "[VX]\r\nFAC=" + GetParam().text + "\r\n");
+    Record record;
+    EXPECT_EQ(loadDesign(folder_ / "a.ini", record), 0);
+    EXPECT_EQ(record[Field::FAC].toFixed(2), GetParam().fac);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, LoadedValueText, ::testing::ValuesIn(valueTexts()),
+                         vx::testing::rowNames(valueTexts(), &ValueText::name));
+
+// The bytes of a design file and the unit key a load reads from them.
+struct UnitKeyText {
+    const char* name;
+    std::string bytes;
+    int unitKey;
+};
+const UnitKeyText kUnitKeyTexts[] = {
+    {"LowerCaseNames", "[vx]\r\nmetric=1\r\n", 1},
+    {"UpperCaseNamesBlanksAndDecimalsTruncated", "[VX]\nMETRIC = 1.9\n", 1},
+    {"MixedCaseSection", "[Vx]\r\nMetric=0\r\n", 0},
+    {"NegativeTruncated", "[VX]\r\nMetric=-1.5\r\n", -1},
+    {"Two", "[VX]\r\nMetric=2\r\n", 2},
+    {"NoNumber", "[VX]\r\nMetric=yes\r\n", 0},
+    {"Missing", "[VX]\r\nF=1\r\n", 0},
+    {"HugeSaturates", "[VX]\r\nMetric=1E999999999\r\n", std::numeric_limits<int>::max()},
+};
+
+class UnitKey : public DesignFileTest, public ::testing::WithParamInterface<UnitKeyText> {};
+
+TEST_P(UnitKey, IsReadUnderAnySpellingAndTruncated) {
+    spit(folder_ / "a.ini", GetParam().bytes);
+    Record record;
+    EXPECT_EQ(loadDesign(folder_ / "a.ini", record), GetParam().unitKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, UnitKey, ::testing::ValuesIn(kUnitKeyTexts),
+                         vx::testing::rowNames(kUnitKeyTexts, &UnitKeyText::name));
 
 TEST_F(DesignFileTest, SavingOverAHandWrittenFileKeepsEverythingElse) {
     const Record record = design(UnitSystem::Imperial);

@@ -32,7 +32,7 @@ inline std::string testName(std::string_view text) {
 }
 
 // A name generator for the rows of `rows`: each row's name by `nameOf` as testName makes it; a row
-// whose name an earlier row already has gets its count after it ("_2", "_3").
+// whose name an earlier row already has gets its count after it ("_2nd", "_3rd").
 template <typename Row, std::size_t N, typename NameOf>
 auto rowNames(const Row (&rows)[N], NameOf nameOf) {
     return [&rows, nameOf](const ::testing::TestParamInfo<Row>& info) {
@@ -42,7 +42,9 @@ auto rowNames(const Row (&rows)[N], NameOf nameOf) {
         const std::string name = nameAt(info.index);
         int same = 1;
         for (std::size_t i = 0; i < info.index; ++i) same += nameAt(i) == name;
-        return same == 1 ? name : name + "_" + std::to_string(same);
+        if (same == 1) return name;
+        const char* suffix = same == 2 ? "nd" : same == 3 ? "rd" : "th";
+        return name + "_" + std::to_string(same) + suffix;
     };
 }
 

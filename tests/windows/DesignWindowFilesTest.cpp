@@ -13,6 +13,7 @@
 #include "shell/ProgramState.h"
 #include "shell/UserFile.h"
 #include "support/Designers.h"
+#include "support/RowNames.h"
 #include "support/TestFiles.h"
 
 using vx::Field;
@@ -75,54 +76,61 @@ TEST_F(DesignWindowFilesTest, OpenDialogChangesTheWorkingFolderAndProposesTheCur
 }
 
 // The unit checks of a load, in both windows, for every unit key.
-TEST_F(DesignWindowFilesTest, WrongUnitDesignsAreReportedAndMarked) {
-    struct Case {
-        UnitSystem window;
-        int unitKey;
-        const char* unitLine;
-        const char* message;  // empty for none
-        std::uint8_t flagAfter;
-        UnitSystem recalculatedIn;
-    };
-    const Case cases[] = {
-        {UnitSystem::Imperial, 0, "All measurements are in inches", "", 0, UnitSystem::Imperial},
-        {UnitSystem::Imperial, 1, "Press ESC & Select Metric Option!",
-         "Incorrect choice. You have chosen\na Metric design in error.\nSelect Metric Design instead.\n"
-         "Do NOT save this version!",
-         0, UnitSystem::Imperial},
-        {UnitSystem::Imperial, 2, "Linear measurements are in Inches", "", 2, UnitSystem::Imperial},
-        {UnitSystem::Metric, 1, "All measurements are in mm", "", 1, UnitSystem::Metric},
-        {UnitSystem::Metric, 0, "Press ESC & select Imperial Design",
-         "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.",
-         0, UnitSystem::Metric},
-        {UnitSystem::Metric, 2, "Linear measurements are in mm", "", 2, UnitSystem::Metric},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.window == UnitSystem::Metric ? "Metric " : "Imperial ") +
-                     std::to_string(c.unitKey));
-        const QString file = writeExample(QStringLiteral("design%1.ini").arg(c.unitKey), c.unitKey);
-        dialogs().clear();
-        if (*c.message) dialogs().answer(Answer::Ok);
-        auto& w = open(c.window, file);
-        EXPECT_EQ(unitLine(), c.unitLine);
-        const QStringList messages = dialogs().messages();
-        if (*c.message) {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages[0], c.message);
-            EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
-        } else {
-            EXPECT_TRUE(messages.isEmpty());
-        }
-        EXPECT_EQ(vx::shell::programState().unitFlag, c.flagAfter);
-        // The loaded values are kept and recalculated in the window's unit system.
-        EXPECT_EQ(w.recalculationCount(), 1);
-        EXPECT_EQ(shown(Field::F), "7.100");
-        vx::Record expected = w.record();
-        vx::fullRecalculation(expected, c.recalculatedIn);
-        EXPECT_EQ(w.record().get(Field::TPI), expected.get(Field::TPI));
-        EXPECT_EQ(w.record().get(Field::LW), expected.get(Field::LW));
-    }
+struct UnitCheck {
+    UnitSystem window;
+    int unitKey;
+    const char* unitLine;
+    const char* message;  // empty for none
+    std::uint8_t flagAfter;
+    UnitSystem recalculatedIn;
+};
+const UnitCheck kUnitChecks[] = {
+    {UnitSystem::Imperial, 0, "All measurements are in inches", "", 0, UnitSystem::Imperial},
+    {UnitSystem::Imperial, 1, "Press ESC & Select Metric Option!",
+     "Incorrect choice. You have chosen\na Metric design in error.\nSelect Metric Design instead.\n"
+     "Do NOT save this version!",
+     0, UnitSystem::Imperial},
+    {UnitSystem::Imperial, 2, "Linear measurements are in Inches", "", 2, UnitSystem::Imperial},
+    {UnitSystem::Metric, 1, "All measurements are in mm", "", 1, UnitSystem::Metric},
+    {UnitSystem::Metric, 0, "Press ESC & select Imperial Design",
+     "Incorrect choice. You have chosen\nan Imperial design in error.\nSelect Imperial Design instead.", 0,
+     UnitSystem::Metric},
+    {UnitSystem::Metric, 2, "Linear measurements are in mm", "", 2, UnitSystem::Metric},
+};
+// ImperialWindowUnitKey0 and so on.
+std::string unitCheckName(const UnitCheck& c) {
+    return std::string(c.window == UnitSystem::Metric ? "MetricWindow" : "ImperialWindow") + "UnitKey" +
+           std::to_string(c.unitKey);
 }
+
+class WrongUnitDesigns : public DesignWindowFilesTest, public ::testing::WithParamInterface<UnitCheck> {};
+
+TEST_P(WrongUnitDesigns, AreReportedAndMarked) {
+    const UnitCheck& c = GetParam();
+    const QString file = writeExample(QStringLiteral("design%1.ini").arg(c.unitKey), c.unitKey);
+    if (*c.message) dialogs().answer(Answer::Ok);
+    auto& w = open(c.window, file);
+    EXPECT_EQ(unitLine(), c.unitLine);
+    const QStringList messages = dialogs().messages();
+    if (*c.message) {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_EQ(dialogs().prompts().back().caption, "VX Error Message");
+    } else {
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    EXPECT_EQ(vx::shell::programState().unitFlag, c.flagAfter);
+    // The loaded values are kept and recalculated in the window's unit system.
+    EXPECT_EQ(w.recalculationCount(), 1);
+    EXPECT_EQ(shown(Field::F), "7.100");
+    vx::Record expected = w.record();
+    vx::fullRecalculation(expected, c.recalculatedIn);
+    EXPECT_EQ(w.record().get(Field::TPI), expected.get(Field::TPI));
+    EXPECT_EQ(w.record().get(Field::LW), expected.get(Field::LW));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, WrongUnitDesigns, ::testing::ValuesIn(kUnitChecks),
+                         vx::testing::rowNames(kUnitChecks, unitCheckName));
 
 TEST_F(DesignWindowFilesTest, SaveWritesTheDesignAndTheResultsLineAndLoadsItBack) {
     ASSERT_NO_FATAL_FAILURE(vx::testing::addDesigners(workDir(), {"Zed Last ZL1ZZ", "Ann First AA1AA"}));
