@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ProgramRun.h"
+#include "support/RowNames.h"
 
 namespace {
 
@@ -46,14 +47,15 @@ TEST(CalcCommandTest, PrintsTheDesignFileKeysInOrder) {
     EXPECT_EQ(run.keys, expected);
 }
 
-TEST(CalcCommandTest, WorkedDesigns) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::map<std::string, std::string> expected;
-    };
+// A design's entries on the command line and some of the values calc gives for it.
+struct WorkedDesign {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> expected;
+};
+const auto& workedDesigns() {
     // clang-format off
-    const Case cases[] = {
+    static const WorkedDesign cases[] = {
         {"first design", kFirstDesign,
          {{"FAC", "2"},      {"PCCD", "2"},     {"SCD", "1.5"},    {"DPS", "6"},     {"CCL", "12"},
           {"C", "10.67"},    {"XC", "2100.86"}, {"BW", "405.55"},  {"RR", "120"},    {"Q", "17.51"},
@@ -91,16 +93,23 @@ TEST(CalcCommandTest, WorkedDesigns) {
         {"all zero metric", {"--metric"}, {{"NAME", "M000.ini"}, {"Metric", "1"}}},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome run = calc(c.args);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        for (const auto& [key, value] : c.expected) EXPECT_EQ(run.values.at(key), value) << key;
-        EXPECT_EQ(run.out.find("-0\n"), std::string::npos);
-        EXPECT_EQ(run.out.find("nan"), std::string::npos);
-    }
+    return cases;
 }
+
+class WorkedDesigns : public ::testing::TestWithParam<WorkedDesign> {};
+
+TEST_P(WorkedDesigns, GiveTheirValues) {
+    const WorkedDesign& c = GetParam();
+    const Outcome run = calc(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const auto& [key, value] : c.expected) EXPECT_EQ(run.values.at(key), value) << key;
+    EXPECT_EQ(run.out.find("-0\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("nan"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalcCommandTest, WorkedDesigns, ::testing::ValuesIn(workedDesigns()),
+                         vx::testing::rowNames(workedDesigns(), &WorkedDesign::name));
 
 TEST(CalcCommandTest, SaturatedFieldsAreNamedOnStandardError) {
     const Outcome low = calc(plus(kFirstDesign, {"F=0.01"}));
@@ -114,12 +123,17 @@ TEST(CalcCommandTest, SaturatedFieldsAreNamedOnStandardError) {
     EXPECT_NE(negative.err.find("warning: MRR "), std::string::npos) << negative.err;
 }
 
-TEST(CalcCommandTest, CommandLineErrorsExitWithTwo) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;  // part of the message on standard error
-    };
-    const Case cases[] = {
+// A wrong entry or option of calc and a part of the message on standard error for it.
+struct WrongCalcLine {
+    std::vector<std::string> args;
+    const char* message;
+};
+void PrintTo(const WrongCalcLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.args);
+}
+// Each row's test is named after its words (vx::testing::commandLineName).
+const auto& wrongCalcLines() {
+    static const WrongCalcLine cases[] = {
         // Each field takes what its control in the window takes, and says so.
         {{"F=abc"},
          "'F=abc': Not part of a number. F (operating (centre) frequency) takes 0 to 99,999.999.\n"},
@@ -157,14 +171,23 @@ TEST(CalcCommandTest, CommandLineErrorsExitWithTwo) {
         {{"--runs", "2x"}, "--runs '2x'"},
         {{"--runs=99999999999"}, "--runs '99999999999'"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.front());
-        const Outcome run = calc(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    }
+    return cases;
 }
+
+class CommandLineErrors : public ::testing::TestWithParam<WrongCalcLine> {};
+
+TEST_P(CommandLineErrors, ExitWithTwo) {
+    const WrongCalcLine& c = GetParam();
+    const Outcome run = calc(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(CalcCommandTest, CommandLineErrors, ::testing::ValuesIn(wrongCalcLines()),
+                         vx::testing::rowNames(wrongCalcLines(), [](const WrongCalcLine& c) {
+                             return vx::testing::commandLineName(c.args);
+                         }));
 
 TEST(CalcCommandTest, HelpShowsTheCalcUsage) {
     const Outcome run = vxcalc({"--help"});

@@ -116,7 +116,7 @@ void PrintTo(const WrongCommandLine& c, std::ostream* out) {
     *out << ::testing::PrintToString(c.args);
 }
 
-// Each row's test is named after its words ("save --dir= F=1" is save_dir_F_1).
+// Each row's test is named after its words (vx::testing::commandLineName).
 const auto& wrongCommandLines() {
     // clang-format off
     static const WrongCommandLine cases[] = {
@@ -193,9 +193,7 @@ TEST_P(WrongCommandLines, ExitTwoNamingTheArgument) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, WrongCommandLines, ::testing::ValuesIn(wrongCommandLines()),
                          vx::testing::rowNames(wrongCommandLines(), [](const WrongCommandLine& c) {
-                             std::string words;
-                             for (const std::string& arg : c.args) words += arg + " ";
-                             return words;
+                             return vx::testing::commandLineName(c.args);
                          }));
 
 TEST_F(CommandLineTest, EveryValueIsTakenAfterASpaceOrAnEqualsSign) {

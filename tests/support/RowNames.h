@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::testing {
 
@@ -29,6 +30,44 @@ inline std::string testName(std::string_view text) {
         }
     }
     return name.empty() ? std::string("empty") : name;
+}
+
+// A name for a command line, its marks spelt out so that lines that differ in them differ in
+// their names: "save --dir= F=1" is save_dir_is_F_is_1, "users add ' '" users_add_blank,
+// "calc F=-7.1" calc_F_is_minus_7_point_1, "load a.ini" load_a_ini, "working-copy" working_copy;
+// an empty word is "empty", an option's "--" is dropped.
+inline std::string commandLineName(const std::vector<std::string>& words) {
+    const auto digit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
+    const auto alpha = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; };
+    std::string spelt;
+    for (const std::string& word : words) {
+        if (word.empty()) spelt += " empty ";
+        const std::size_t first = word.starts_with("--") ? 2 : 0;
+        for (std::size_t i = first; i < word.size(); ++i) {
+            const char next = i + 1 < word.size() ? word[i + 1] : ' ';
+            switch (word[i]) {
+                case '=':
+                    spelt += " is ";
+                    break;
+                case ',':
+                    spelt += " comma ";
+                    break;
+                case ' ':
+                    spelt += " blank ";
+                    break;
+                case '.':
+                    spelt += digit(next) || (i > 0 && digit(word[i - 1])) ? " point " : " ";
+                    break;
+                case '-':
+                    spelt += i > first && alpha(word[i - 1]) && alpha(next) ? " " : " minus ";
+                    break;
+                default:
+                    spelt += word[i];
+            }
+        }
+        spelt += ' ';
+    }
+    return testName(spelt);
 }
 
 // A name generator for the rows of `rows`: each row's name by `nameOf` as testName makes it; a row
