@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/ProgramRun.h"
+#include "support/RowNames.h"
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
 
@@ -134,29 +135,33 @@ const Case kCases[] = {
      kPointsPerMillimetre},
 };
 
-TEST(BuildSheetCommand, TheTemplatesAreTheirTrueSizeOnThePage) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const TempFolder folder;
-        const std::string pdf = (folder / "sheet.pdf").string();
-        std::vector<std::string> args = {"buildsheet", "--pdf", pdf, c.paper};
-        args.insert(args.end(), c.design.begin(), c.design.end());
-        const ProgramRun run = runVxcalc(args);
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, pdf + "\n");
-        const ProgramRun info = runTool("pdfinfo", {pdf});
-        EXPECT_THAT(info.out, HasSubstr("Pages:           2"));
-        char size[64];
-        std::snprintf(size, sizeof size, "Page size:       %g x %g pts", c.pageWidth, c.pageHeight);
-        EXPECT_THAT(info.out, HasSubstr(size));
+class TemplatesOnPaper : public ::testing::TestWithParam<Case> {};
 
-        // The rulers by their labels, each centred on its tick.
-        const std::vector<Word> words = wordsOf(pdf, 2);
-        std::vector<const Word*> zeros;
-        for (const Word& w : words)
-            if (w.text == "0") zeros.push_back(&w);
-        std::sort(zeros.begin(), zeros.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
-        ASSERT_GE(zeros.size(), 2u);
+TEST_P(TemplatesOnPaper, AreTheirTrueSizeOnThePage) {
+    const Case& c = GetParam();
+    const TempFolder folder;
+    const std::string pdf = (folder / "sheet.pdf").string();
+    std::vector<std::string> args = {"buildsheet", "--pdf", pdf, c.paper};
+    args.insert(args.end(), c.design.begin(), c.design.end());
+    const ProgramRun run = runVxcalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, pdf + "\n");
+    const ProgramRun info = runTool("pdfinfo", {pdf});
+    EXPECT_THAT(info.out, HasSubstr("Pages:           2"));
+    char size[64];
+    std::snprintf(size, sizeof size, "Page size:       %g x %g pts", c.pageWidth, c.pageHeight);
+    EXPECT_THAT(info.out, HasSubstr(size));
+
+    // The rulers by their labels, each centred on its tick.
+    const std::vector<Word> words = wordsOf(pdf, 2);
+    std::vector<const Word*> zeros;
+    for (const Word& w : words)
+        if (w.text == "0") zeros.push_back(&w);
+    std::sort(zeros.begin(), zeros.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
+    // Each of the three parts of the page (the labels, the lines, the strip) is checked even when
+    // another fails.
+    EXPECT_GE(zeros.size(), 2u);
+    if (zeros.size() >= 2) {
         // The label on the same line as the ruler's 0.
         auto label = [&](const std::string& text, std::size_t ruler) {
             for (const Word& w : words)
@@ -169,21 +174,23 @@ TEST(BuildSheetCommand, TheTemplatesAreTheirTrueSizeOnThePage) {
                                         std::to_string(byText));
         EXPECT_NEAR(byText, 100.0, 0.3);
         EXPECT_NEAR((label("4", 1) - zeros[1]->centre()) / kPointsPerMillimetre, 101.6, 0.3);
+    }
 
-        // The same by their lines: the longest strokes at the top are the two rulers' edges.
-        const std::vector<Stroke> strokes = strokesOf(pdf, 2, folder.path());
-        std::vector<const Stroke*> horizontal, slanted, boxes;
-        for (const Stroke& s : strokes) {
-            if (s.closed && s.points.size() >= 4) {
-                boxes.push_back(&s);
-            } else if (s.points.size() == 2) {
-                const auto [x1, y1] = s.points[0];
-                const auto [x2, y2] = s.points[1];
-                if (std::abs(y1 - y2) < 1e-6 && std::abs(x2 - x1) > 200) horizontal.push_back(&s);
-                if (std::abs(y1 - y2) > 1e-6 && std::abs(x1 - x2) > 1e-6) slanted.push_back(&s);
-            }
+    // The same by their lines: the longest strokes at the top are the two rulers' edges.
+    const std::vector<Stroke> strokes = strokesOf(pdf, 2, folder.path());
+    std::vector<const Stroke*> horizontal, slanted, boxes;
+    for (const Stroke& s : strokes) {
+        if (s.closed && s.points.size() >= 4) {
+            boxes.push_back(&s);
+        } else if (s.points.size() == 2) {
+            const auto [x1, y1] = s.points[0];
+            const auto [x2, y2] = s.points[1];
+            if (std::abs(y1 - y2) < 1e-6 && std::abs(x2 - x1) > 200) horizontal.push_back(&s);
+            if (std::abs(y1 - y2) > 1e-6 && std::abs(x1 - x2) > 1e-6) slanted.push_back(&s);
         }
-        ASSERT_GE(horizontal.size(), 2u);
+    }
+    EXPECT_GE(horizontal.size(), 2u);
+    if (horizontal.size() >= 2) {
         std::sort(horizontal.begin(), horizontal.end(),
                   [](const Stroke* a, const Stroke* b) { return a->points[0].second < b->points[0].second; });
         const auto length = [](const Stroke* s) { return std::abs(s->points[1].first - s->points[0].first); };
@@ -191,43 +198,46 @@ TEST(BuildSheetCommand, TheTemplatesAreTheirTrueSizeOnThePage) {
                                         std::to_string(length(horizontal[0]) / kPointsPerMillimetre));
         EXPECT_NEAR(length(horizontal[0]) / kPointsPerMillimetre, 100.0, 0.3);
         EXPECT_NEAR(length(horizontal[1]) / kPointsPerMillimetre, 101.6, 0.3);
-
-        // The tuning coil's strip: the first box below the rulers.
-        const ProgramRun calc = calcOf(c);
-        ASSERT_EQ(calc.status, 0) << calc.err;
-        const double wire = std::stod(calc.values.at("WD"));
-        const double pitch = std::stod(calc.values.at("SP"));
-        const double circumference = (std::stod(calc.values.at("CCD")) - wire) * std::numbers::pi;
-        const double coil = std::stod(calc.values.at("CL"));
-        ASSERT_GE(boxes.size(), 1u);
-        std::sort(boxes.begin(), boxes.end(),
-                  [](const Stroke* a, const Stroke* b) { return a->points[0].second < b->points[0].second; });
-        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-        for (const auto& [x, y] : boxes[0]->points) {
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-        const double mm = c.unit / kPointsPerMillimetre;  // millimetres per unit of the design
-        ::testing::Test::RecordProperty(std::string(c.paper) + " strip against the circumference, mm",
-                                        std::to_string((right - left) / kPointsPerMillimetre) + " against " +
-                                            std::to_string(circumference * mm));
-        EXPECT_NEAR((right - left) / kPointsPerMillimetre, circumference * mm, 0.3);
-        EXPECT_NEAR((bottom - top) / kPointsPerMillimetre, coil * mm, 0.3);
-        // Its turn lines meet its left edge the pitch apart, one per turn.
-        std::vector<double> starts;
-        for (const Stroke* s : slanted) {
-            const auto [x1, y1] = s->points[0];
-            if (std::abs(x1 - left) < 0.05 && y1 >= top - 0.05 && y1 <= bottom + 0.05) starts.push_back(y1);
-        }
-        std::sort(starts.begin(), starts.end());
-        ASSERT_GE(starts.size(), 10u);
-        EXPECT_EQ(starts.size(), static_cast<std::size_t>(std::ceil(std::stod(calc.values.at("NT")))));
-        for (std::size_t i = 1; i < starts.size(); ++i)
-            EXPECT_NEAR((starts[i] - starts[i - 1]) / kPointsPerMillimetre, pitch * mm, 0.02) << i;
-        EXPECT_NEAR((starts.back() - starts.front()) / kPointsPerMillimetre,
-                    (static_cast<double>(starts.size()) - 1) * pitch * mm, 0.1);
     }
+
+    // The tuning coil's strip: the first box below the rulers.
+    const ProgramRun calc = calcOf(c);
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    const double wire = std::stod(calc.values.at("WD"));
+    const double pitch = std::stod(calc.values.at("SP"));
+    const double circumference = (std::stod(calc.values.at("CCD")) - wire) * std::numbers::pi;
+    const double coil = std::stod(calc.values.at("CL"));
+    ASSERT_GE(boxes.size(), 1u);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Stroke* a, const Stroke* b) { return a->points[0].second < b->points[0].second; });
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const auto& [x, y] : boxes[0]->points) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const double mm = c.unit / kPointsPerMillimetre;  // millimetres per unit of the design
+    ::testing::Test::RecordProperty(std::string(c.paper) + " strip against the circumference, mm",
+                                    std::to_string((right - left) / kPointsPerMillimetre) + " against " +
+                                        std::to_string(circumference * mm));
+    EXPECT_NEAR((right - left) / kPointsPerMillimetre, circumference * mm, 0.3);
+    EXPECT_NEAR((bottom - top) / kPointsPerMillimetre, coil * mm, 0.3);
+    // Its turn lines meet its left edge the pitch apart, one per turn.
+    std::vector<double> starts;
+    for (const Stroke* s : slanted) {
+        const auto [x1, y1] = s->points[0];
+        if (std::abs(x1 - left) < 0.05 && y1 >= top - 0.05 && y1 <= bottom + 0.05) starts.push_back(y1);
+    }
+    std::sort(starts.begin(), starts.end());
+    ASSERT_GE(starts.size(), 10u);
+    EXPECT_EQ(starts.size(), static_cast<std::size_t>(std::ceil(std::stod(calc.values.at("NT")))));
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_NEAR((starts[i] - starts[i - 1]) / kPointsPerMillimetre, pitch * mm, 0.02) << i;
+    EXPECT_NEAR((starts.back() - starts.front()) / kPointsPerMillimetre,
+                (static_cast<double>(starts.size()) - 1) * pitch * mm, 0.1);
 }
+
+INSTANTIATE_TEST_SUITE_P(BuildSheetCommand, TemplatesOnPaper, ::testing::ValuesIn(kCases),
+                         vx::testing::rowNames(kCases, &Case::name));
 
 // Page 1 says what the calculation says, and with --model what the model says beside it.
 TEST(BuildSheetCommand, PageOneHasTheCalculationsAndTheModelsFigures) {

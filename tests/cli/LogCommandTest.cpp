@@ -47,16 +47,18 @@ TEST_F(LogCommandTest, EntriesGoInComeOutAndAreTheDesignsOwn) {
                             second.values.at("ID") +
                                 "  2024-05-02  28.50 turns  7.085 MHz  18.5 kHz (3 dB)  SWR 1.30"));
 
-    // Every design's, as CSV.
+    // Every design's, as CSV (the steps after it do not depend on it).
     const ProgramRun csv = log({"list", "--csv"});
-    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.status, 0) << csv.err;
     const auto rows = parseCsv(csv.out).records;
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_THAT(rows[0], ElementsAre("id", "units", "design", "date", "turns", "resonance_mhz",
-                                     "bandwidth_khz", "bandwidth_kind", "swr", "note"));
-    EXPECT_THAT(rows[2], ElementsAre(second.values.at("ID"), "imperial",
-                                     "F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5 PCCD=2 SCD=1.5 DPS=6",
-                                     "2024-05-02", "28.5", "7.085", "18.5", "3db", "1.3", ""));
+    EXPECT_EQ(rows.size(), 3u);
+    if (rows.size() == 3) {
+        EXPECT_THAT(rows[0], ElementsAre("id", "units", "design", "date", "turns", "resonance_mhz",
+                                         "bandwidth_khz", "bandwidth_kind", "swr", "note"));
+        EXPECT_THAT(rows[2], ElementsAre(second.values.at("ID"), "imperial",
+                                         "F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5 PCCD=2 SCD=1.5 DPS=6",
+                                         "2024-05-02", "28.5", "7.085", "18.5", "3db", "1.3", ""));
+    }
 
     // The design window's design, typed in, finds them.
     Record typed;

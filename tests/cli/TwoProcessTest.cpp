@@ -135,21 +135,22 @@ TEST_F(TwoProcessTest, SavesAndProfilesFromTwoProgramsAtOnce) {
 
     // vx.csv: one header, then one whole line of 37 fields per successful save.
     const std::string csv = slurp(dir / "vx.csv");
-    ASSERT_TRUE(csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0);
+    // A fault here leaves the checks of the user file below to be made all the same.
+    EXPECT_TRUE(csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0);
     const std::string header = files::resultsHeaderLine();
-    ASSERT_EQ(csv.compare(0, header.size(), header), 0);
+    EXPECT_EQ(csv.compare(0, header.size(), header), 0);
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < csv.size();) {
         const std::size_t end = csv.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos);
-        lines.push_back(csv.substr(start, end - start));
-        start = end + 2;
+        EXPECT_NE(end, std::string::npos) << "a line without its end, from byte " << start;
+        lines.push_back(csv.substr(start, end == std::string::npos ? end : end - start));
+        start = end == std::string::npos ? csv.size() : end + 2;
     }
     EXPECT_EQ(static_cast<int>(lines.size()), 1 + a.savesDone + b.savesDone);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i]);
         std::vector<std::string> fields;
-        ASSERT_TRUE(splitLine(lines[i], fields));
+        EXPECT_TRUE(splitLine(lines[i], fields));
         EXPECT_EQ(fields.size(), files::kResultsFieldCount);
         if (i > 0) {
             EXPECT_NE(lines[i] + "\r\n", header);

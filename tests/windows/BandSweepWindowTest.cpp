@@ -250,13 +250,14 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     click(w, SweepButton::ExportCsv);
     const auto csv = vx::testing::parseCsv(vx::testing::slurp(workDir() / "sweep.csv"));
     EXPECT_TRUE(csv.problems.empty());
-    ASSERT_EQ(csv.records.size(), 14u);
+    // A fault in one export leaves the others to be checked all the same.
+    EXPECT_EQ(csv.records.size(), 14u);
     // The header tells the region, the unit system and each value's unit.
-    EXPECT_EQ(csv.records[0],
+    EXPECT_EQ(csv.records.empty() ? std::vector<std::string>() : csv.records[0],
               (std::vector<std::string>{"band (Region 2, Imperial, inches)", "F (MHz)", "CCL (in)", "TL (in)",
                                         "NT (turns)", "CL (in)", "LW (in)", "Q", "BW (kHz)", "AE (%)",
                                         "DBL (dB)", "SCT (turns)", "PCNT (turns)"}));
-    for (std::size_t r = 1; r < csv.records.size(); ++r) {
+    for (std::size_t r = 1; r < csv.records.size() && r <= expected.size(); ++r) {
         const auto& design = expected[r - 1].design;
         EXPECT_EQ(csv.records[r][0], expected[r - 1].band->name);
         EXPECT_EQ(csv.records[r][1], vx::files::plainText(design[Field::F]));
@@ -267,7 +268,7 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     dialogs().chooseFile(workPath("sweep"));  // the suffix is added
     click(w, SweepButton::ExportPng);
     const QImage png(workPath("sweep.png"));
-    ASSERT_FALSE(png.isNull());
+    EXPECT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), sweepChart(w)->viewport()->size() * 2);
     const QRgb colour = series(w)[0]->color().rgb();  // NT, plotted anew with AE
     bool found = false;
@@ -296,9 +297,9 @@ TEST_F(BandSweepWindowTest, RegionAndPlottedValuesChangeAndTheExportsReadBack) {
     dialogs().answer(vx::windows::Answer::Ok);
     click(w, SweepButton::ExportCsv);
     const QStringList messages = dialogs().messages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("sweep.csv could not be written.\nCannot write"))
-        << messages[0].toStdString();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).startsWith("sweep.csv could not be written.\nCannot write"))
+        << messages.value(0).toStdString();
     // A cancelled dialog writes nothing.
     dialogs().cancelFile();
     click(w, SweepButton::ExportSvg);

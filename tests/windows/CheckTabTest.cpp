@@ -111,7 +111,7 @@ protected:
 
 TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesTheFactor) {
     openOnCheck(UnitSystem::Imperial);
-    ASSERT_EQ(shown(Field::NT), "28.10");
+    EXPECT_EQ(shown(Field::NT), "28.10");
 
     // The drawing's labels, as its description tells them.
     QAccessibleInterface* drawing = accessible("Antenna drawing");
@@ -153,8 +153,10 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
         EXPECT_EQ(figure->tableCellInterface()->columnIndex(), 1);
         // Qt makes the header cells anew for each call and leaves them to the caller.
         const QList<QAccessibleInterface*> headers = figure->tableCellInterface()->columnHeaderCells();
-        ASSERT_EQ(headers.size(), 1);
-        EXPECT_EQ(headers.front()->text(QAccessible::Name), "Tuning Coil");
+        EXPECT_EQ(headers.size(), 1);
+        if (!headers.isEmpty()) {
+            EXPECT_EQ(headers.front()->text(QAccessible::Name), "Tuning Coil");
+        }
         for (QAccessibleInterface* header : headers)
             QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
         EXPECT_EQ(figure->parent()->object(), table->object());
@@ -180,7 +182,7 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
     ASSERT_NE(turnsEdit, nullptr);
     turnsEdit->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(turnsEdit, "28.5");
-    ASSERT_EQ(turnsEdit->text(), "28.5");
+    EXPECT_EQ(turnsEdit->text(), "28.5");
     press("Find Factor");
     EXPECT_EQ(value("Capacitance Factor found"), "2.15");
     EXPECT_EQ(value("Number of Turns it gives"), "28.49");
@@ -411,7 +413,7 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     const double wireResistance = design[Field::WR].toDouble();
     EXPECT_NEAR(modelFigure(kFigureLabels[3]), 100 * feed / (feed + wireResistance), 0.01);
     const double q = modelFigure(kFigureLabels[4]);
-    ASSERT_GT(q, 0);
+    EXPECT_GT(q, 0);
     EXPECT_NEAR(modelFigure(kFigureLabels[5]), 7100 / q, 0.001);
     const QString chart = accessible("Model impedance chart")->text(QAccessible::Description);
     EXPECT_TRUE(chart.contains("R (ohm) and X (ohm)")) << chart.toStdString();
