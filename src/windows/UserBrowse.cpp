@@ -86,11 +86,13 @@ void UserBrowse::buildWindow() {
     setFixedSize(du.size(257, 91));
 
     tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("pages"));
     tabs_->setGeometry(du.rect(4, 4, 249, 83));
     tabs_->addTab(new QWidget(tabs_), QStringLiteral("Enter your Name && Call"));
     tabs_->setFocusPolicy(Qt::NoFocus);
 
     list_ = new QTableWidget(0, 1, this);
+    list_->setObjectName(QStringLiteral("users"));
     list_->setGeometry(du.rect(8, 20, 192, 62));
     list_->setHorizontalHeaderLabels({QStringLiteral("User")});
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -114,16 +116,17 @@ void UserBrowse::buildWindow() {
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(list_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
 
-    auto button = [&](const QString& text, int y) {
+    auto button = [&](const QString& text, const QString& name, int y) {
         auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
         b->setGeometry(du.rect(204, y, 45, 14));
         b->setAutoDefault(false);
         return b;
     };
-    insert_ = button(QStringLiteral("&Insert"), 20);
-    delete_ = button(QStringLiteral("&Delete"), 36);
-    change_ = button(QStringLiteral("&Change"), 52);
-    close_ = button(QStringLiteral("Close"), 68);
+    insert_ = button(QStringLiteral("&Insert"), QStringLiteral("insert"), 20);
+    delete_ = button(QStringLiteral("&Delete"), QStringLiteral("delete"), 36);
+    change_ = button(QStringLiteral("&Change"), QStringLiteral("change"), 52);
+    close_ = button(QStringLiteral("Close"), QStringLiteral("close"), 68);
     // Each button tells its keys: its mnemonic and the list's key for the same command.
     const auto keys = [](QPushButton* b, const QString& what, QList<QKeySequence> sequences) {
         b->setToolTip(platform::tipWithKey(what, sequences.front()));
@@ -155,6 +158,7 @@ void UserBrowse::buildWindow() {
     });
 
     menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("userMenu"));
     menuInsert_ = menu_->addAction(QStringLiteral("&Insert"), this, &UserBrowse::insertRecord);
     menuChange_ = menu_->addAction(QStringLiteral("&Change"), this, &UserBrowse::changeRecord);
     menuDelete_ = menu_->addAction(QStringLiteral("&Delete"), this, &UserBrowse::deleteRecord);

@@ -30,13 +30,6 @@ public:
     explicit UserBrowse(QWidget* parent = nullptr);
     ~UserBrowse() override;
 
-    QTableWidget* list() const { return list_; }
-    QTabWidget* tabs() const { return tabs_; }
-    QPushButton* insertButton() const { return insert_; }
-    QPushButton* deleteButton() const { return delete_; }
-    QPushButton* changeButton() const { return change_; }
-    QPushButton* closeButton() const { return close_; }
-    QMenu* contextMenu() const { return menu_; }
     // The in-place entry field while a row is open for editing, else null: a child of the window
     // over the row's cell, named for the row.
     QLineEdit* editor() const { return editor_; }

@@ -17,8 +17,10 @@
 #include "support/Designers.h"
 #include "support/GuiFixture.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 #include "windows/UserBrowse.h"
 
+using vx::testing::named;
 using vx::windows::Answer;
 using vx::windows::UserBrowse;
 
@@ -44,6 +46,15 @@ protected:
 
     void closeWindow() { window_.reset(); }
 
+    // The window's widgets by their object names.
+    QTableWidget* list() const { return named<QTableWidget>(window_.get(), QStringLiteral("users")); }
+    QTabWidget* tabs() const { return named<QTabWidget>(window_.get(), QStringLiteral("pages")); }
+    QPushButton* insertButton() const { return named<QPushButton>(window_.get(), QStringLiteral("insert")); }
+    QPushButton* deleteButton() const { return named<QPushButton>(window_.get(), QStringLiteral("delete")); }
+    QPushButton* changeButton() const { return named<QPushButton>(window_.get(), QStringLiteral("change")); }
+    QPushButton* closeButton() const { return named<QPushButton>(window_.get(), QStringLiteral("close")); }
+    QMenu* contextMenu() const { return named<QMenu>(window_.get(), QStringLiteral("userMenu")); }
+
     // For a table of cases: no window, no prompts, no user file.
     void startAfresh() {
         window_.reset();
@@ -53,14 +64,14 @@ protected:
 
     QStringList listed() const {
         QStringList out;
-        for (int i = 0; i < window_->list()->rowCount(); ++i) out << window_->list()->item(i, 0)->text();
+        for (int i = 0; i < list()->rowCount(); ++i) out << list()->item(i, 0)->text();
         return out;
     }
 
     std::vector<std::string> stored() const { return vx::testing::storedDesigners(workDir()); }
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = window_->editing() ? static_cast<QWidget*>(window_->editor()) : window_->list();
+        QWidget* target = window_->editing() ? static_cast<QWidget*>(window_->editor()) : list();
         QTest::keyClick(target, static_cast<Qt::Key>(k), modifiers);
     }
 
@@ -81,7 +92,7 @@ protected:
     }
 
     void insertName(const QString& name) {
-        QTest::mouseClick(window_->insertButton(), Qt::LeftButton);
+        QTest::mouseClick(insertButton(), Qt::LeftButton);
         type(name);
         key(Qt::Key_Return);
     }
@@ -89,7 +100,7 @@ protected:
     void highlight(const QString& name) {
         const int row = static_cast<int>(listed().indexOf(name));
         ASSERT_GE(row, 0) << name.toStdString();
-        window_->list()->setCurrentCell(row, 0);
+        list()->setCurrentCell(row, 0);
     }
 
 private:
@@ -99,17 +110,17 @@ private:
 TEST_F(UserBrowseTest, WindowAsDescribed) {
     auto& w = open();
     EXPECT_EQ(w.windowTitle(), "Browse the User File");
-    ASSERT_EQ(w.tabs()->count(), 1);
-    EXPECT_EQ(w.tabs()->tabText(0), "Enter your Name && Call");  // shown as "Enter your Name & Call"
-    EXPECT_EQ(w.list()->columnCount(), 1);
-    EXPECT_EQ(w.list()->horizontalHeaderItem(0)->text(), "User");
-    EXPECT_EQ(w.list()->statusTip(), "Browsing Records");
-    EXPECT_EQ(w.insertButton()->text(), "&Insert");
-    EXPECT_EQ(w.deleteButton()->text(), "&Delete");
-    EXPECT_EQ(w.changeButton()->text(), "&Change");
-    EXPECT_EQ(w.closeButton()->text(), "Close");
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_EQ(tabs()->tabText(0), "Enter your Name && Call");  // shown as "Enter your Name & Call"
+    EXPECT_EQ(list()->columnCount(), 1);
+    EXPECT_EQ(list()->horizontalHeaderItem(0)->text(), "User");
+    EXPECT_EQ(list()->statusTip(), "Browsing Records");
+    EXPECT_EQ(insertButton()->text(), "&Insert");
+    EXPECT_EQ(deleteButton()->text(), "&Delete");
+    EXPECT_EQ(changeButton()->text(), "&Change");
+    EXPECT_EQ(closeButton()->text(), "Close");
     QStringList commands;
-    for (QAction* a : w.contextMenu()->actions()) commands << a->text();
+    for (QAction* a : contextMenu()->actions()) commands << a->text();
     EXPECT_EQ(commands, QStringList({"&Insert", "&Change", "&Delete"}));
 }
 
@@ -120,20 +131,20 @@ TEST_F(UserBrowseTest, MissingFileIsCreatedEmptyAndOnlyInsertAndCloseAreEnabled)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(vx::shell::UserFile::isOpen(workDir()));
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_TRUE(w.insertButton()->isEnabled());
-    EXPECT_TRUE(w.closeButton()->isEnabled());
-    EXPECT_FALSE(w.changeButton()->isEnabled());
-    EXPECT_FALSE(w.deleteButton()->isEnabled());
-    const auto menu = w.contextMenu()->actions();
+    EXPECT_TRUE(insertButton()->isEnabled());
+    EXPECT_TRUE(closeButton()->isEnabled());
+    EXPECT_FALSE(changeButton()->isEnabled());
+    EXPECT_FALSE(deleteButton()->isEnabled());
+    const auto menu = contextMenu()->actions();
     EXPECT_TRUE(menu[0]->isEnabled());
     EXPECT_FALSE(menu[1]->isEnabled());
     EXPECT_FALSE(menu[2]->isEnabled());
 
     insertName("Joe Miller W1JM");
-    EXPECT_TRUE(w.changeButton()->isEnabled());
-    EXPECT_TRUE(w.deleteButton()->isEnabled());
+    EXPECT_TRUE(changeButton()->isEnabled());
+    EXPECT_TRUE(deleteButton()->isEnabled());
 
-    QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     closeWindow();  // the file is closed with its window
     EXPECT_FALSE(vx::shell::UserFile::isOpen(workDir()));
@@ -148,9 +159,9 @@ TEST_F(UserBrowseTest, FileThatCannotBeOpenedIsReportedAndNothingCanBeAdded) {
     EXPECT_EQ(dialogs().prompts()[0].caption, "File Error");
     EXPECT_TRUE(dialogs().prompts()[0].text.contains("VX1"));
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_FALSE(w.insertButton()->isEnabled());
-    EXPECT_FALSE(w.changeButton()->isEnabled());
-    EXPECT_TRUE(w.closeButton()->isEnabled());
+    EXPECT_FALSE(insertButton()->isEnabled());
+    EXPECT_FALSE(changeButton()->isEnabled());
+    EXPECT_TRUE(closeButton()->isEnabled());
     key(Qt::Key_Insert);
     EXPECT_FALSE(w.editing());
 }
@@ -164,7 +175,7 @@ TEST_F(UserBrowseTest, InsertedNamesAreStoredAndListedIgnoringCase) {
     EXPECT_EQ(listed(), QStringList({"Anna HA5AK", "bob W1BB", "walter DL4WB"}));
     EXPECT_EQ(stored(), (std::vector<std::string>{"walter DL4WB", "Anna HA5AK", "bob W1BB"}));
     // The stored record is the highlighted one after the list is read again.
-    EXPECT_EQ(w.list()->currentRow(), 1);
+    EXPECT_EQ(list()->currentRow(), 1);
 }
 
 TEST_F(UserBrowseTest, NameDifferingOnlyInCaseIsRefusedAndTheRowStaysOpen) {
@@ -219,16 +230,16 @@ TEST_F(UserBrowseTest, ProfilesThatHoldOneNameAreReportedAndCanBePutRight) {
         "\"J\u00FCrgen DL1ABC\" is the same name as \"J\u00DCRGEN DL1ABC\""))
         << dialogs().prompts()[0].text.toStdString();
     EXPECT_EQ(listed(), QStringList({"Anna", "J\u00DCRGEN DL1ABC", "J\u00FCrgen DL1ABC"}));
-    EXPECT_TRUE(w.list()->item(2, 0)->font().italic());
-    EXPECT_FALSE(w.list()->item(1, 0)->font().italic());
-    EXPECT_TRUE(w.list()->item(2, 0)->toolTip().contains("not printed on the report"));
+    EXPECT_TRUE(list()->item(2, 0)->font().italic());
+    EXPECT_FALSE(list()->item(1, 0)->font().italic());
+    EXPECT_TRUE(list()->item(2, 0)->toolTip().contains("not printed on the report"));
     highlight("J\u00FCrgen DL1ABC");
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("J\u00FCrgen DL1XYZ");
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(listed(), QStringList({"Anna", "J\u00DCRGEN DL1ABC", "J\u00FCrgen DL1XYZ"}));
-    EXPECT_FALSE(w.list()->item(2, 0)->font().italic());
+    EXPECT_FALSE(list()->item(2, 0)->font().italic());
     closeWindow();
     dialogs().clear();
     open();  // nothing left to report
@@ -241,7 +252,7 @@ TEST_F(UserBrowseTest, NameWithControlCharactersIsRefusedAndTheRowStaysOpen) {
     for (const char* name : {"Joe\nMiller", "Joe\tMiller"}) {
         SCOPED_TRACE(name);
         dialogs().clear();
-        QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+        QTest::mouseClick(insertButton(), Qt::LeftButton);
         w.editor()->setText(QString::fromUtf8(name));  // as a paste would put it there
         dialogs().answer(Answer::Ok);
         key(Qt::Key_Return);
@@ -259,11 +270,11 @@ TEST_F(UserBrowseTest, DamagedFileIsReportedAndNothingCanBeAdded) {
     storeFirst({"Anna"});
     const std::string damaged = vx::testing::damageUserFile(workDir());
     dialogs().answer(Answer::Ok);
-    auto& w = open();
+    open();
     ASSERT_EQ(dialogs().prompts().size(), 1u);
     EXPECT_EQ(dialogs().prompts()[0].caption, "File Error");
     EXPECT_TRUE(dialogs().prompts()[0].text.contains("damaged")) << dialogs().prompts()[0].text.toStdString();
-    EXPECT_FALSE(w.insertButton()->isEnabled());
+    EXPECT_FALSE(insertButton()->isEnabled());
     closeWindow();
     EXPECT_EQ(vx::testing::slurp(vx::shell::UserFile::pathIn(workDir())), damaged);
 }
@@ -272,7 +283,7 @@ TEST_F(UserBrowseTest, ChangingAnotherRecordToADuplicateIsRefused) {
     storeFirst({"Anna", "Bob"});
     auto& w = open();
     highlight("Bob");
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("anna");
     dialogs().answer(Answer::Ok);
     key(Qt::Key_Return);
@@ -284,9 +295,9 @@ TEST_F(UserBrowseTest, ChangingAnotherRecordToADuplicateIsRefused) {
 
 TEST_F(UserBrowseTest, NewRowStoredEmptyWritesNothing) {
     auto& w = open();
-    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
     ASSERT_TRUE(w.editing());
-    EXPECT_EQ(w.list()->rowCount(), 1);
+    EXPECT_EQ(list()->rowCount(), 1);
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
     EXPECT_TRUE(listed().isEmpty());
@@ -297,20 +308,20 @@ TEST_F(UserBrowseTest, ChangeRewritesTheRecordAndTheListIsReadAgainInKeyOrder) {
     storeFirst({"Anna", "Bob", "Carl"});
     auto& w = open();
     highlight("Anna");
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     ASSERT_TRUE(w.editing());
     EXPECT_EQ(w.editor()->text(), "Anna");
     type("Zoe");
     key(Qt::Key_Return);
     EXPECT_EQ(listed(), QStringList({"Bob", "Carl", "Zoe"}));
     EXPECT_EQ(stored(), (std::vector<std::string>{"Zoe", "Bob", "Carl"}));
-    EXPECT_EQ(w.list()->currentRow(), 2);
+    EXPECT_EQ(list()->currentRow(), 2);
 }
 
 TEST_F(UserBrowseTest, ChangingOnlyTheCaseOfOnesOwnNameIsStored) {
     storeFirst({"anna"});
     auto& w = open();
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("Anna");
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
@@ -319,10 +330,10 @@ TEST_F(UserBrowseTest, ChangingOnlyTheCaseOfOnesOwnNameIsStored) {
 
 TEST_F(UserBrowseTest, RecordBufferHoldsTheStoredOrHighlightedName) {
     storeFirst({"Anna", "Bob"});
-    auto& w = open();
+    open();
     highlight("Bob");
     EXPECT_EQ(vx::shell::programState().user, vx::shell::paddedUser("Bob"));
-    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
     type("Carl");
     key(Qt::Key_Return);
     EXPECT_EQ(vx::shell::programState().user, vx::shell::paddedUser("Carl"));
@@ -333,7 +344,7 @@ TEST_F(UserBrowseTest, NameErasedToBlankLeavesTheListButStaysInTheFile) {
     storeFirst({"Anna", "Bob"});
     auto& w = open();
     highlight("Anna");
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("");
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
@@ -350,10 +361,10 @@ TEST_F(UserBrowseTest, DeleteAsksAndRemovesOnlyOnYes) {
         SCOPED_TRACE(c.answer == Answer::Yes ? "Yes" : "No");
         startAfresh();
         storeFirst({"Anna", "Bob"});
-        auto& w = open();
+        open();
         highlight("Anna");
         dialogs().answer(c.answer);
-        QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(deleteButton(), Qt::LeftButton);
         ASSERT_EQ(dialogs().prompts().size(), 1u);
         EXPECT_EQ(dialogs().prompts()[0].text, "Are you sure you want to delete the highlighted record?");
         EXPECT_EQ(dialogs().prompts()[0].caption, "Confirm Delete");
@@ -407,48 +418,48 @@ TEST_F(UserBrowseTest, TheEditorAndWhatWasStoredAreToldToAScreenReader) {
     EXPECT_GE(window->indexOfChild(editor), 0);
     EXPECT_TRUE(editor->state().focused);
     // Over the row's cell.
-    const QRect cell = w.list()->visualItemRect(w.list()->item(1, 0));
-    EXPECT_EQ(w.editor()->geometry().topLeft(), w.list()->viewport()->mapTo(&w, cell.topLeft()));
+    const QRect cell = list()->visualItemRect(list()->item(1, 0));
+    EXPECT_EQ(w.editor()->geometry().topLeft(), list()->viewport()->mapTo(&w, cell.topLeft()));
     type("Bob");
     ASSERT_NE(editor->textInterface(), nullptr);
     EXPECT_EQ(editor->textInterface()->text(0, editor->textInterface()->characterCount()), "Bob");
     key(Qt::Key_Return);
     EXPECT_FALSE(w.editing());
-    EXPECT_EQ(w.list()->accessibleDescription(), "Stored: Bob");
-    EXPECT_EQ(listed().at(w.list()->currentRow()), "Bob");
+    EXPECT_EQ(list()->accessibleDescription(), "Stored: Bob");
+    EXPECT_EQ(listed().at(list()->currentRow()), "Bob");
 
     // Insert: a new row, then the row stored in its place in the order.
     key(Qt::Key_Insert);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(w.editor())->text(QAccessible::Name), "User, new row");
     type("Aaron");
     key(Qt::Key_Return);
-    EXPECT_EQ(w.list()->accessibleDescription(), "Stored: Aaron");
-    EXPECT_EQ(listed().at(w.list()->currentRow()), "Aaron");
+    EXPECT_EQ(list()->accessibleDescription(), "Stored: Aaron");
+    EXPECT_EQ(listed().at(list()->currentRow()), "Aaron");
 
     // Delete: the row that takes the highlight.
     highlight("Anna");
     dialogs().answer(Answer::Yes);
     key(Qt::Key_Delete);
     EXPECT_EQ(listed(), QStringList({"Aaron", "Bob"}));
-    EXPECT_EQ(w.list()->accessibleDescription(), "Deleted: Anna");
-    EXPECT_EQ(listed().at(w.list()->currentRow()), "Bob");
+    EXPECT_EQ(list()->accessibleDescription(), "Deleted: Anna");
+    EXPECT_EQ(listed().at(list()->currentRow()), "Bob");
 
     // The list is a table to a screen reader.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.list())->role(), QAccessible::Table);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list())->role(), QAccessible::Table);
 }
 
 // The buttons name their keys in their tips and tell them to a screen reader.
 TEST_F(UserBrowseTest, ButtonsTellTheirKeys) {
-    auto& w = open();
+    open();
     struct Case {
         QPushButton* button;
         const char* tip;
         const char* keys;
     };
     const Case cases[] = {
-        {w.insertButton(), "Add a profile (Ins)", "Ins;Alt+I"},
-        {w.deleteButton(), "Delete the highlighted profile (Del)", "Del;Alt+D"},
-        {w.changeButton(), "Change the highlighted profile (Ctrl+Return)", "Ctrl+Return;Alt+C"},
+        {insertButton(), "Add a profile (Ins)", "Ins;Alt+I"},
+        {deleteButton(), "Delete the highlighted profile (Del)", "Del;Alt+D"},
+        {changeButton(), "Change the highlighted profile (Ctrl+Return)", "Ctrl+Return;Alt+C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tip);
@@ -465,23 +476,23 @@ TEST_F(UserBrowseTest, ButtonsTellTheirKeys) {
 TEST_F(UserBrowseTest, WindowKeysDoNothingWhileARowIsOpen) {
     storeFirst({"Anna"});
     auto& w = open();
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     ASSERT_TRUE(w.editing());
-    EXPECT_FALSE(w.insertButton()->isEnabled());
-    EXPECT_FALSE(w.deleteButton()->isEnabled());
+    EXPECT_FALSE(insertButton()->isEnabled());
+    EXPECT_FALSE(deleteButton()->isEnabled());
     // Delete edits the text; it does not ask to delete the record.
     w.editor()->setCursorPosition(0);
     key(Qt::Key_Delete);
     EXPECT_EQ(w.editor()->text(), "nna");
     key(Qt::Key_Insert);
     EXPECT_TRUE(dialogs().prompts().empty());
-    EXPECT_EQ(w.list()->rowCount(), 1);
+    EXPECT_EQ(list()->rowCount(), 1);
 }
 
 TEST_F(UserBrowseTest, EscapeAbandonsTheEdit) {
     storeFirst({"Anna"});
     auto& w = open();
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("Something else");
     key(Qt::Key_Escape);
     EXPECT_FALSE(w.editing());
@@ -509,7 +520,7 @@ TEST_F(UserBrowseTest, TabAsksWhetherToSaveAChangedRow) {
         startAfresh();
         storeFirst({"Anna"});
         auto& w = open();
-        QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+        QTest::mouseClick(changeButton(), Qt::LeftButton);
         if (c.changed) type("Anne");
         if (c.answer) dialogs().answer(*c.answer);
         key(Qt::Key_Tab);
@@ -528,7 +539,7 @@ TEST_F(UserBrowseTest, TabAsksWhetherToSaveAChangedRow) {
 TEST_F(UserBrowseTest, ShiftTabDoesNothing) {
     storeFirst({"Anna"});
     auto& w = open();
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("Anne");
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(w.editing());
@@ -540,7 +551,7 @@ TEST_F(UserBrowseTest, UpAndDownStoreTheRowAndEditTheNeighbour) {
     storeFirst({"Anna", "Bob", "Carl"});
     auto& w = open();
     highlight("Anna");
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("Anne");
     key(Qt::Key_Down);
     ASSERT_TRUE(w.editing());
@@ -558,7 +569,7 @@ TEST_F(UserBrowseTest, UpAndDownStoreTheRowAndEditTheNeighbour) {
 
 TEST_F(UserBrowseTest, EntryFieldTakesFortyCharacters) {
     auto& w = open();
-    QTest::mouseClick(w.insertButton(), Qt::LeftButton);
+    QTest::mouseClick(insertButton(), Qt::LeftButton);
     QTest::keyClicks(w.editor(), QString(45, QLatin1Char('x')));
     EXPECT_EQ(w.editor()->text().size(), 40);
     key(Qt::Key_Return);
@@ -568,7 +579,7 @@ TEST_F(UserBrowseTest, EntryFieldTakesFortyCharacters) {
 TEST_F(UserBrowseTest, ClosingWithAChangedRowOffersToSaveIt) {
     storeFirst({"Anna"});
     auto& w = open();
-    QTest::mouseClick(w.changeButton(), Qt::LeftButton);
+    QTest::mouseClick(changeButton(), Qt::LeftButton);
     type("Anne");
     dialogs().answer(Answer::Cancel);
     w.close();
