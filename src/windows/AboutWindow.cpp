@@ -49,6 +49,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     licence_->setObjectName(QStringLiteral("licence"));
 
     close_ = new QPushButton(QStringLiteral("Close and return..."), this);
+    close_->setObjectName(QStringLiteral("close"));
     close_->setGeometry(du.rect(92, 106, 91, 14));
     close_->setDefault(true);
     close_->setFocus();

@@ -19,11 +19,6 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    QLabel* firstText() const { return first_; }
-    QLabel* secondText() const { return second_; }
-    QLabel* licenceText() const { return licence_; }
-    QPushButton* closeButton() const { return close_; }
-
 private:
     QLabel* first_ = nullptr;
     QLabel* second_ = nullptr;

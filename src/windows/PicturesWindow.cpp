@@ -91,6 +91,7 @@ PicturesWindow::PicturesWindow(QWidget* parent) : QDialog(parent), launcher_(&pl
     connect(contact_, &platform::LinkLabel::activated, this, &PicturesWindow::writeToContact);
 
     close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setObjectName(QStringLiteral("close"));
     close_->setGeometry(du.rect(430, 291, 84, 14));
     close_->setDefault(true);
     close_->setFocus();

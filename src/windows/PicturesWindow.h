@@ -24,10 +24,6 @@ class PicturesWindow : public QDialog {
 public:
     explicit PicturesWindow(QWidget* parent = nullptr);
 
-    QLabel* invitationText() const { return invitation_; }
-    platform::LinkLabel* contactLink() const { return contact_; }
-    QPushButton* closeButton() const { return close_; }
-
     // Who starts the mail program for the contact address (the desktop's unless changed).
     void setProgramLauncher(platform::ProgramLauncher& launcher) { launcher_ = &launcher; }
 

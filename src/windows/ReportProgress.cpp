@@ -25,6 +25,7 @@ ReportProgress::ReportProgress(QWidget* parent, report::DesignReport& report)
     setFixedSize(du.size(142, 59));
 
     bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setTextVisible(false);
@@ -34,9 +35,11 @@ ReportProgress::ReportProgress(QWidget* parent, report::DesignReport& report)
     text_->setGeometry(du.rect(0, 3, 141, 10));
     text_->setAlignment(Qt::AlignCenter);
     percent_ = new QLabel(this);
+    percent_->setObjectName(QStringLiteral("percent"));
     percent_->setGeometry(du.rect(0, 30, 141, 10));
     percent_->setAlignment(Qt::AlignCenter);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
     cancel_->setGeometry(du.rect(45, 42, 50, 15));
     connect(cancel_, &QPushButton::clicked, this, &ReportProgress::cancel);
 

@@ -29,10 +29,6 @@ public:
     bool run();
     bool cancelled() const { return cancelled_; }
 
-    QProgressBar* bar() const { return bar_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QLabel* percentText() const { return percent_; }
-
 public slots:
     void processBatch();
     void cancel();

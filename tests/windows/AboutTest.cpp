@@ -9,9 +9,11 @@
 
 #include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
+#include "support/Widgets.h"
 #include "windows/AboutWindow.h"
 #include "windows/MenuLayout.h"
 
+using vx::testing::named;
 using vx::windows::AboutWindow;
 
 namespace {
@@ -23,24 +25,26 @@ TEST_F(AboutTest, WindowAsDescribed) {
     const vx::windows::DialogUnits du(w.font());
     EXPECT_EQ(w.windowTitle(), "About this programme V 5.091");
     EXPECT_FALSE(w.windowIcon().isNull());
-    EXPECT_EQ(w.firstText()->geometry(), du.rect(4, 4, 179, 42));
-    EXPECT_EQ(w.secondText()->geometry(), du.rect(4, 44, 179, 26));
-    EXPECT_FALSE(w.firstText()->text().isEmpty());
-    EXPECT_FALSE(w.secondText()->text().isEmpty());
+    EXPECT_EQ(named<QLabel>(&w, QStringLiteral("about"))->geometry(), du.rect(4, 4, 179, 42));
+    EXPECT_EQ(named<QLabel>(&w, QStringLiteral("feedback"))->geometry(), du.rect(4, 44, 179, 26));
+    EXPECT_FALSE(named<QLabel>(&w, QStringLiteral("about"))->text().isEmpty());
+    EXPECT_FALSE(named<QLabel>(&w, QStringLiteral("feedback"))->text().isEmpty());
     // Below them the licence, and the button below that.
-    EXPECT_EQ(w.licenceText()->geometry(), du.rect(4, 72, 179, 32));
-    EXPECT_EQ(w.licenceText()->text(),
+    EXPECT_EQ(named<QLabel>(&w, QStringLiteral("licence"))->geometry(), du.rect(4, 72, 179, 32));
+    EXPECT_EQ(named<QLabel>(&w, QStringLiteral("licence"))->text(),
               "VX 5.091 is free software: you may share and change it under the GNU General Public "
               "License, version 3 or later. It comes with no warranty.");
-    EXPECT_EQ(w.closeButton()->text(), "Close and return...");
-    EXPECT_EQ(w.closeButton()->geometry(), du.rect(92, 106, 91, 14));
-    EXPECT_TRUE(w.rect().contains(w.closeButton()->geometry()));
+    EXPECT_EQ(named<QPushButton>(&w, QStringLiteral("close"))->text(), "Close and return...");
+    EXPECT_EQ(named<QPushButton>(&w, QStringLiteral("close"))->geometry(), du.rect(92, 106, 91, 14));
+    EXPECT_TRUE(w.rect().contains(named<QPushButton>(&w, QStringLiteral("close"))->geometry()));
     vx::testing::expectEveryTextAndPictureTold(&w);  // every block, read as it is shown
 }
 
 TEST_F(AboutTest, ButtonAndCloseBoxBothReturn) {
     const std::function<void(AboutWindow*)> ways[] = {
-        [](AboutWindow* w) { QTest::mouseClick(w->closeButton(), Qt::LeftButton); },
+        [](AboutWindow* w) {
+            QTest::mouseClick(named<QPushButton>(w, QStringLiteral("close")), Qt::LeftButton);
+        },
         [](AboutWindow* w) { w->close(); },
     };
     for (const auto& way : ways) {

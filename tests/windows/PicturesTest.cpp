@@ -12,9 +12,11 @@
 #include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
 #include "support/RecordingLauncher.h"
+#include "support/Widgets.h"
 #include "windows/MenuLayout.h"
 #include "windows/PicturesWindow.h"
 
+using vx::testing::named;
 using vx::windows::PicturesWindow;
 
 namespace {
@@ -27,9 +29,9 @@ TEST_F(PicturesTest, WindowAsDescribed) {
     EXPECT_EQ(w.windowTitle(), "Pictures of VX Antennas");
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(w.size(), du.size(529, 312));
-    EXPECT_EQ(w.closeButton()->text(), "Close");
-    EXPECT_EQ(w.closeButton()->geometry(), du.rect(430, 291, 84, 14));
-    EXPECT_EQ(w.invitationText()->geometry(), du.rect(276, 10, 131, 56));
+    EXPECT_EQ(named<QPushButton>(&w, QStringLiteral("close"))->text(), "Close");
+    EXPECT_EQ(named<QPushButton>(&w, QStringLiteral("close"))->geometry(), du.rect(430, 291, 84, 14));
+    EXPECT_EQ(named<QLabel>(&w, QStringLiteral("invitation"))->geometry(), du.rect(276, 10, 131, 56));
 
     const QRect expected[] = {du.rect(13, 9, 241, 164),   du.rect(421, 9, 95, 164),
                               du.rect(293, 67, 89, 106),  du.rect(13, 185, 87, 101),
@@ -48,10 +50,12 @@ TEST_F(PicturesTest, InvitationNamesTheContactAddressSetting) {
     setEnv(std::string(vx::shell::settingInfo(vx::shell::Setting::ContactAddress).environment),
            "pics@example.org");
     PicturesWindow w;
-    EXPECT_TRUE(w.invitationText()->text().contains("speak for themselves"));
-    ASSERT_NE(w.contactLink(), nullptr);
-    EXPECT_EQ(w.contactLink()->linkText(), "pics@example.org");
-    EXPECT_EQ(w.contactLink()->target(), "mailto:pics@example.org");
+    EXPECT_TRUE(named<QLabel>(&w, QStringLiteral("invitation"))->text().contains("speak for themselves"));
+    ASSERT_NE(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")), nullptr);
+    EXPECT_EQ(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress"))->linkText(),
+              "pics@example.org");
+    EXPECT_EQ(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress"))->target(),
+              "mailto:pics@example.org");
 }
 
 // The address is a link: a screen reader meets it as one, Tab reaches it, Enter or Space or the
@@ -66,7 +70,8 @@ TEST_F(PicturesTest, ContactAddressIsALinkActivatedFromTheKeyboard) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(w.contactLink());
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(
+        named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")));
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->role(), QAccessible::Link);
     EXPECT_EQ(link->text(QAccessible::Name), "pics@example.org");
@@ -74,11 +79,12 @@ TEST_F(PicturesTest, ContactAddressIsALinkActivatedFromTheKeyboard) {
     EXPECT_TRUE(link->state().focusable);
 
     // Tab from the "Close" button goes to the link and back.
-    ASSERT_EQ(QApplication::focusWidget(), w.closeButton());
-    QTest::keyClick(w.closeButton(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), w.contactLink());
-    QTest::keyClick(w.contactLink(), Qt::Key_Return);
-    QTest::keyClick(w.contactLink(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(&w, QStringLiteral("close")));
+    QTest::keyClick(named<QPushButton>(&w, QStringLiteral("close")), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(),
+              named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")));
+    QTest::keyClick(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")), Qt::Key_Return);
+    QTest::keyClick(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")), Qt::Key_Space);
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(launcher.calls.size(), 3u);
     for (const auto& call : launcher.calls) {
@@ -89,7 +95,7 @@ TEST_F(PicturesTest, ContactAddressIsALinkActivatedFromTheKeyboard) {
     // A desktop that does not take it is told.
     launcher.result = vx::testing::RecordingLauncher::notFound();
     dialogs().answer(vx::windows::Answer::Ok);
-    QTest::keyClick(w.contactLink(), Qt::Key_Return);
+    QTest::keyClick(named<vx::platform::LinkLabel>(&w, QStringLiteral("contactAddress")), Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs().prompts().size(), 1u);
     EXPECT_TRUE(dialogs().prompts().front().text.contains("mailto:pics@example.org"));
@@ -114,7 +120,7 @@ TEST_F(PicturesTest, CloseButtonReturns) {
     QTimer::singleShot(0, [] {
         auto* w = qobject_cast<PicturesWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(w, QStringLiteral("close")), Qt::LeftButton);
     });
     vx::windows::pictures(nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

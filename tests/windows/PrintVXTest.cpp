@@ -13,6 +13,7 @@
 #include "support/Designers.h"
 #include "support/GuiFixture.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 #include "windows/PrintVX.h"
 #include "windows/ReportProgress.h"
 
@@ -20,6 +21,7 @@ namespace vx::windows {
 namespace {
 
 namespace fs = std::filesystem;
+using vx::testing::named;
 
 QWidget* topLevelTitled(const QString& title) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -168,16 +170,16 @@ TEST(ReportProgressTest, ShowsTheProgressOfTheRecordsAndFinishes) {
     report::DesignReport run(values, {"a", "b", "c", "d"});
     ReportProgress progress(nullptr, run);
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("Process..."));
-    EXPECT_EQ(progress.cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(named<QPushButton>(&progress, QStringLiteral("cancel"))->text(), QStringLiteral("Cancel"));
     EXPECT_GT(progress.width(), progress.height());
     progress.processBatch();
-    EXPECT_EQ(progress.bar()->value(), 25);
-    EXPECT_EQ(progress.percentText()->text(), QStringLiteral("25%"));
+    EXPECT_EQ(named<QProgressBar>(&progress, QStringLiteral("progressBar"))->value(), 25);
+    EXPECT_EQ(named<QLabel>(&progress, QStringLiteral("percent"))->text(), QStringLiteral("25%"));
     progress.setBatch(2, 0);
     EXPECT_TRUE(progress.run());
     EXPECT_EQ(run.pages().size(), 4u);
-    EXPECT_EQ(progress.bar()->value(), 100);
-    EXPECT_EQ(progress.percentText()->text(), QStringLiteral("100%"));
+    EXPECT_EQ(named<QProgressBar>(&progress, QStringLiteral("progressBar"))->value(), 100);
+    EXPECT_EQ(named<QLabel>(&progress, QStringLiteral("percent"))->text(), QStringLiteral("100%"));
     EXPECT_FALSE(progress.isVisible());
 }
 
@@ -191,8 +193,9 @@ TEST(ReportProgressTest, TheCallersWindowTakesNoInputMeanwhile) {
     bool progressWasEnabled = false;
     QTimer::singleShot(0, [&] {
         callerWasEnabled = caller.isEnabled();
-        progressWasEnabled = progress.isEnabled() && progress.cancelButton()->isEnabled();
-        progress.cancelButton()->click();
+        progressWasEnabled =
+            progress.isEnabled() && named<QPushButton>(&progress, QStringLiteral("cancel"))->isEnabled();
+        named<QPushButton>(&progress, QStringLiteral("cancel"))->click();
     });
     EXPECT_FALSE(progress.run());
     EXPECT_TRUE(progress.cancelled());
