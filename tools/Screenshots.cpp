@@ -373,11 +373,14 @@ int main(int argc, char** argv) {
         menu.show();
         settle();
         QMenuBar* bar = menu.menuBar();
-        const QRect item = bar->actionGeometry(menu.antennaDesignMenu()->menuAction());
-        menu.antennaDesignMenu()->popup(bar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
+        const QRect item =
+            bar->actionGeometry(menu.findChild<QMenu*>(QStringLiteral("antennaDesign"))->menuAction());
+        menu.findChild<QMenu*>(QStringLiteral("antennaDesign"))
+            ->popup(bar->mapToGlobal(item.bottomLeft() + QPoint(0, 1)));
         settle();
-        shoot(QStringLiteral("main-menu-antenna-design"), menu, menu.antennaDesignMenu());
-        menu.antennaDesignMenu()->hide();
+        shoot(QStringLiteral("main-menu-antenna-design"), menu,
+              menu.findChild<QMenu*>(QStringLiteral("antennaDesign")));
+        menu.findChild<QMenu*>(QStringLiteral("antennaDesign"))->hide();
     }
     shootDesign(QStringLiteral("design-imperial"), vx::UnitSystem::Imperial, work.path(),
                 Tab::Specifications);

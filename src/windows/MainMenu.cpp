@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <utility>
 
 #include "base/Version.h"
 #include "platform/widgets/Accessible.h"
@@ -86,6 +87,14 @@ void MainMenu::buildMenuBar() {
     // keyboard's walk along the bar unreliable for a screen reader.
     helpMenu_ = bar->addMenu(QStringLiteral("   Help"));
     help_ = helpMenu_->addAction(QStringLiteral("   User Guide"));
+    // The names tests and the screenshots find them by.
+    const std::pair<QObject*, const char*> names[] = {
+        {shutdown_, "shutdown"},   {antennaDesign_, "antennaDesign"},
+        {imperial_, "imperial"},   {metric_, "metric"},
+        {bandSweep_, "bandSweep"}, {pictures_, "pictures"},
+        {profiles_, "profiles"},   {about_, "about"},
+        {helpMenu_, "helpMenu"},   {help_, "help"}};
+    for (const auto& [item, name] : names) item->setObjectName(QLatin1String(name));
     help_->setShortcut(QKeySequence(Qt::Key_F1));
     help_->setShortcutContext(Qt::WidgetShortcut);  // F1 itself is the application's (HelpKey)
     // Ctrl+Q quits, as in other programs; the item keeps its own caption.

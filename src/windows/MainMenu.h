@@ -19,22 +19,6 @@ class MainMenu : public QMainWindow {
 public:
     explicit MainMenu(QWidget* parent = nullptr);
 
-    QAction* shutdownAction() const { return shutdown_; }
-    QMenu* antennaDesignMenu() const { return antennaDesign_; }
-    QAction* imperialAction() const { return imperial_; }
-    QAction* metricAction() const { return metric_; }
-    QAction* bandSweepAction() const { return bandSweep_; }
-    QAction* picturesAction() const { return pictures_; }
-    QAction* profilesAction() const { return profiles_; }
-    QAction* aboutAction() const { return about_; }
-    QMenu* helpMenu() const { return helpMenu_; }
-    QAction* helpAction() const { return help_; }
-
-    QLabel* welcomeText() const { return welcome_; }
-    QLabel* informationText() const { return information_; }
-    QLabel* portraitCaption() const { return caption_; }
-    QLabel* biographyText() const { return biography_; }
-
 signals:
     void closed();
 

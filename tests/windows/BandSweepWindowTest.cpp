@@ -179,7 +179,7 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
             EXPECT_EQ(sweepTable(*w)->rowCount(), 14);
             w->close();
         });
-        menu.bandSweepAction()->trigger();
+        vx::testing::named<QAction>(&menu, QStringLiteral("bandSweep"))->trigger();
         EXPECT_TRUE(seen);
     }
 }

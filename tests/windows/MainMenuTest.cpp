@@ -17,6 +17,7 @@
 #include "shell/UserFile.h"
 #include "support/AccessibleTexts.h"
 #include "support/GuiFixture.h"
+#include "support/Widgets.h"
 #include "windows/MainMenu.h"
 #include "windows/MenuLayout.h"
 
@@ -81,12 +82,15 @@ TEST_F(MainMenuTest, MenuBarAsCaptionedWithItsLeadingBlanks) {
         EXPECT_EQ(a->menu() != nullptr, a->text() == "   Antenna Design" || a->text() == "   Help");
     }
     QStringList drop;
-    for (QAction* a : menu.antennaDesignMenu()->actions()) drop << a->text();
+    for (QAction* a : vx::testing::named<QMenu>(&menu, QStringLiteral("antennaDesign"))->actions())
+        drop << a->text();
     EXPECT_EQ(drop, QStringList({"   Imperial VX Antenna", "   Metric VX antenna", "   Band Sweep"}));
-    ASSERT_EQ(menu.helpMenu()->actions().size(), 1);
-    EXPECT_EQ(menu.helpMenu()->actions().front(), menu.helpAction());
-    EXPECT_EQ(menu.helpAction()->text(), "   User Guide");
-    EXPECT_EQ(menu.helpAction()->shortcut(), QKeySequence(Qt::Key_F1));
+    ASSERT_EQ(vx::testing::named<QMenu>(&menu, QStringLiteral("helpMenu"))->actions().size(), 1);
+    EXPECT_EQ(vx::testing::named<QMenu>(&menu, QStringLiteral("helpMenu"))->actions().front(),
+              vx::testing::named<QAction>(&menu, QStringLiteral("help")));
+    EXPECT_EQ(vx::testing::named<QAction>(&menu, QStringLiteral("help"))->text(), "   User Guide");
+    EXPECT_EQ(vx::testing::named<QAction>(&menu, QStringLiteral("help"))->shortcut(),
+              QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {
@@ -95,12 +99,18 @@ TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {
     EXPECT_EQ(menu.font().family(), "Arial");
     EXPECT_EQ(menu.font().pointSize(), 8);
     EXPECT_EQ(menu.centralWidget()->size(), du.size(527, 319));
-    EXPECT_EQ(menu.welcomeText()->geometry(), du.rect(120, 67, 156, 163));
-    EXPECT_EQ(menu.informationText()->geometry(), du.rect(307, 67, 200, 31));
-    EXPECT_EQ(menu.biographyText()->geometry().topLeft(), QPoint(du.x(116), du.y(252)));
-    EXPECT_EQ(menu.portraitCaption()->geometry().topLeft(), QPoint(du.x(116), du.y(235)));
-    for (QLabel* text :
-         {menu.welcomeText(), menu.informationText(), menu.portraitCaption(), menu.biographyText()}) {
+    EXPECT_EQ(vx::testing::named<QLabel>(&menu, QStringLiteral("welcome"))->geometry(),
+              du.rect(120, 67, 156, 163));
+    EXPECT_EQ(vx::testing::named<QLabel>(&menu, QStringLiteral("information"))->geometry(),
+              du.rect(307, 67, 200, 31));
+    EXPECT_EQ(vx::testing::named<QLabel>(&menu, QStringLiteral("biography"))->geometry().topLeft(),
+              QPoint(du.x(116), du.y(252)));
+    EXPECT_EQ(vx::testing::named<QLabel>(&menu, QStringLiteral("caption"))->geometry().topLeft(),
+              QPoint(du.x(116), du.y(235)));
+    for (QLabel* text : {vx::testing::named<QLabel>(&menu, QStringLiteral("welcome")),
+                         vx::testing::named<QLabel>(&menu, QStringLiteral("information")),
+                         vx::testing::named<QLabel>(&menu, QStringLiteral("caption")),
+                         vx::testing::named<QLabel>(&menu, QStringLiteral("biography"))}) {
         EXPECT_FALSE(text->text().isEmpty()) << text->accessibleName().toStdString();
     }
     const auto pictures = menu.findChildren<vx::windows::PictureBox*>();
@@ -113,12 +123,14 @@ TEST_F(MainMenuTest, IntroductionPageInDialogUnits) {
 TEST_F(MainMenuTest, EveryTextAndPictureIsToldToAScreenReader) {
     MainMenu menu;
     vx::testing::expectEveryTextAndPictureTold(&menu);
-    QAccessibleInterface* welcome = QAccessible::queryAccessibleInterface(menu.welcomeText());
+    QAccessibleInterface* welcome =
+        QAccessible::queryAccessibleInterface(vx::testing::named<QLabel>(&menu, QStringLiteral("welcome")));
     EXPECT_EQ(welcome->role(), QAccessible::StaticText);
     EXPECT_TRUE(welcome->text(QAccessible::Name).startsWith("Welcome to the VX antenna"));
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(menu.biographyText())
-                    ->text(QAccessible::Name)
-                    .contains("radio amateur since his school days"));
+    EXPECT_TRUE(
+        QAccessible::queryAccessibleInterface(vx::testing::named<QLabel>(&menu, QStringLiteral("biography")))
+            ->text(QAccessible::Name)
+            .contains("radio amateur since his school days"));
     for (auto* picture : menu.findChildren<vx::windows::PictureBox*>()) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
     }
@@ -126,23 +138,21 @@ TEST_F(MainMenuTest, EveryTextAndPictureIsToldToAScreenReader) {
 
 TEST_F(MainMenuTest, EachItemRunsItsWindowAndTheMenuCarriesOn) {
     struct Item {
-        QAction* (MainMenu::*action)() const;
+        const char* action;  // the item's object name
         QString title;
     };
     const Item items[] = {
-        {&MainMenu::imperialAction, "VX Imperial Design"},
-        {&MainMenu::metricAction, "VX Metric Design"},
-        {&MainMenu::bandSweepAction, "Band Sweep"},
-        {&MainMenu::picturesAction, "Pictures of VX Antennas"},
-        {&MainMenu::profilesAction, "Browse the User File"},
-        {&MainMenu::aboutAction, "About this programme V 5.091"},
-        {&MainMenu::imperialAction, "VX Imperial Design"},  // again, as often as the user likes
+        {"imperial", "VX Imperial Design"},   {"metric", "VX Metric Design"},
+        {"bandSweep", "Band Sweep"},          {"pictures", "Pictures of VX Antennas"},
+        {"profiles", "Browse the User File"}, {"about", "About this programme V 5.091"},
+        {"imperial", "VX Imperial Design"},  // again, as often as the user likes
     };
     MainMenu menu;
     menu.show();
     for (const Item& item : items) {
         SCOPED_TRACE(item.title.toStdString());
-        QAction* action = (menu.*item.action)();
+        QAction* action = vx::testing::named<QAction>(&menu, QLatin1String(item.action));
+        ASSERT_NE(action, nullptr);
         if (item.title.startsWith("VX ")) dialogs().cancelFile();  // the design window's open dialog
         const QStringList seen = runClosingModals([action] { action->trigger(); });
         EXPECT_EQ(seen, QStringList({item.title}));
@@ -156,7 +166,7 @@ TEST_F(MainMenuTest, ShutdownAndTheCloseBoxEndMain) {
         const QRect screen = menu.screen()->availableGeometry();
         // Centred to within the frame the platform adds once the window is up.
         EXPECT_LE((menu.frameGeometry().center() - screen.center()).manhattanLength(), 8);
-        menu.shutdownAction()->trigger();
+        vx::testing::named<QAction>(&menu, QStringLiteral("shutdown"))->trigger();
     });
     runMain([](MainMenu& menu) { menu.close(); });
 }
@@ -165,10 +175,10 @@ TEST_F(MainMenuTest, StartingAndShuttingDownCreatesNoUserFile) {
     runMain(
         [this](MainMenu& menu) {
             runClosingModals([&menu] {
-                menu.picturesAction()->trigger();
-                menu.aboutAction()->trigger();
+                vx::testing::named<QAction>(&menu, QStringLiteral("pictures"))->trigger();
+                vx::testing::named<QAction>(&menu, QStringLiteral("about"))->trigger();
             });
-            menu.shutdownAction()->trigger();
+            vx::testing::named<QAction>(&menu, QStringLiteral("shutdown"))->trigger();
         },
         true);
     EXPECT_FALSE(std::filesystem::exists(vx::shell::UserFile::pathIn(workDir())));

@@ -19,6 +19,7 @@
 #include "shell/ProgramFolders.h"
 #include "support/FakePrograms.h"
 #include "support/GuiFixture.h"
+#include "support/Widgets.h"
 #include "windows/AboutWindow.h"
 #include "windows/BandSweepWindow.h"
 #include "windows/DesignWindow.h"
@@ -113,8 +114,9 @@ TEST_F(UserGuideTest, F1InEveryWindowOpensTheGuide) {
 
 TEST_F(UserGuideTest, HelpOnTheMainMenuOpensTheGuideAndCtrlQQuits) {
     vx::windows::MainMenu menu;
-    EXPECT_EQ(menu.menuBar()->actions().back(), menu.helpMenu()->menuAction());
-    menu.helpAction()->trigger();
+    EXPECT_EQ(menu.menuBar()->actions().back(),
+              vx::testing::named<QMenu>(&menu, QStringLiteral("helpMenu"))->menuAction());
+    vx::testing::named<QAction>(&menu, QStringLiteral("help"))->trigger();
     EXPECT_EQ(opened(), guide());
 
     bool closed = false;
@@ -131,7 +133,7 @@ TEST_F(UserGuideTest, ABrowserThatFailsIsTold) {
     fakes_.exitWith("browser", 4, "no browser here");
     vx::windows::MainMenu menu;
     dialogs().answer(vx::windows::Answer::Ok);
-    menu.helpAction()->trigger();
+    vx::testing::named<QAction>(&menu, QStringLiteral("help"))->trigger();
     opened();
     EXPECT_TRUE(waitUntil([this] { return !dialogs().prompts().empty(); }));
     ASSERT_EQ(dialogs().prompts().size(), 1u);
