@@ -208,20 +208,22 @@ void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Pa
 // the coil to wind and the figures at the transmit power.
 bool runModel(vx::windows::CheckTab& check, bool build) {
     vx::windows::ModelSection& section = *check.modelSection();
-    section.runButton()->click();
+    section.findChild<QPushButton*>(QStringLiteral("runModel"))->click();
     QElapsedTimer waited;
     waited.start();
     while (section.running() && waited.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (section.running() || !section.result()) {
         std::fprintf(stderr, "vx-screenshots: the model run gave no figures: %s\n",
-                     qPrintable(section.status()->text()));
+                     qPrintable(section.findChild<QLabel*>(QStringLiteral("modelStatus"))->text()));
         return false;
     }
     // The coil to wind, its heading and note above it, and the power below it in view.
     if (build) {
-        scrollTo(*section.windingTable(),
-                 section.windingTable()->y() - section.meaning()->geometry().bottom());
+        auto* winding = section.findChild<QTableWidget*>(QStringLiteral("modelWinding"));
+        scrollTo(
+            *winding,
+            winding->y() - section.findChild<QLabel*>(QStringLiteral("modelMeaning"))->geometry().bottom());
     } else {
         scrollTo(section);
     }

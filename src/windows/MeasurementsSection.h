@@ -40,16 +40,6 @@ public:
     // The entry as typed; valid once the dialog was accepted.
     const shell::Measurement& entry() const { return entry_; }
 
-    QLineEdit* dateField() const { return date_; }
-    QLineEdit* turnsField() const { return turns_; }
-    QLineEdit* resonanceField() const { return resonance_; }
-    QLineEdit* bandwidthField() const { return bandwidth_; }
-    QRadioButton* swrKind() const { return swr2_; }
-    QRadioButton* threeDbKind() const { return threeDb_; }
-    QLineEdit* swrField() const { return swr_; }
-    QLineEdit* noteField() const { return note_; }
-    QLabel* problem() const { return problem_; }
-
     void accept() override;
 
 private:
@@ -93,13 +83,6 @@ public:
 
     const std::vector<shell::LoggedMeasurement>& entries() const { return entries_; }
     std::vector<LogPoint> points() const;
-
-    QTableWidget* table() const { return table_; }
-    QPushButton* addButton() const { return add_; }
-    QPushButton* editButton() const { return edit_; }
-    QPushButton* deleteButton() const { return delete_; }
-    LogChart* chart() const { return chart_; }
-    QLabel* status() const { return status_; }
 
 signals:
     // The log of the design shown was changed here.

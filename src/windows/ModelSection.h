@@ -55,19 +55,6 @@ public:
     // The last run that ended with figures.
     const std::optional<model::ModelResult>& result() const { return result_; }
 
-    QPushButton* runButton() const { return runButton_; }
-    QPushButton* cancelButton() const { return cancelButton_; }
-    QPushButton* exportButton() const { return exportButton_; }
-    QTableWidget* table() const { return table_; }
-    QLabel* meaning() const { return meaning_; }
-    QTableWidget* windingTable() const { return winding_; }
-    QLineEdit* powerField() const { return power_; }
-    QTableWidget* powerTable() const { return powerTable_; }
-    // The high-voltage warning, shown only while there is one.
-    QLabel* highVoltage() const { return highVoltage_; }
-    ModelChart* chart() const { return chart_; }
-    QLabel* status() const { return status_; }
-    QProgressBar* progress() const { return progress_; }
     // The transmit power entered, none while the entry holds none.
     std::optional<double> watts() const;
 

@@ -275,8 +275,9 @@ protected:
         return QTest::qWaitFor([this] { return !section().running(); }, 180000);
     }
     QString status() {
-        const QString text = section().status()->text();
-        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(section().status());
+        const QString text = named<QLabel>(&section(), QStringLiteral("modelStatus"))->text();
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(named<QLabel>(&section(), QStringLiteral("modelStatus")));
         EXPECT_EQ(label->text(QAccessible::Name), text);
         return text;
     }
@@ -377,26 +378,32 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     }
     // The textbook's short dipole of the antenna's length, 0.0606 ohm, beside the radiation resistance.
     EXPECT_EQ(figure(QString::fromUtf8(kFigureLabels[2]), 2), "0.0606");
-    EXPECT_TRUE(section().meaning()->text().startsWith(
-        "A short dipole as long as this antenna (1.75 % of a wavelength)"))
-        << section().meaning()->text().toStdString();
+    EXPECT_TRUE(named<QLabel>(&section(), QStringLiteral("modelMeaning"))
+                    ->text()
+                    .startsWith("A short dipole as long as this antenna (1.75 % of a wavelength)"))
+        << named<QLabel>(&section(), QStringLiteral("modelMeaning"))->text().toStdString();
     EXPECT_TRUE(
         accessible("Model impedance chart")->text(QAccessible::Description).startsWith("No sweep yet"));
 
-    section().runButton()->setFocus(Qt::TabFocusReason);
+    named<QPushButton>(&section(), QStringLiteral("runModel"))->setFocus(Qt::TabFocusReason);
     press("Run model");
     EXPECT_FALSE(enabled("Run model"));
-    EXPECT_EQ(QApplication::focusWidget(), section().cancelButton());  // not on to Export
+    EXPECT_EQ(QApplication::focusWidget(),
+              named<QPushButton>(&section(), QStringLiteral("cancelModel")));  // not on to Export
     // The window goes on while nec2c works: its progress comes in through the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return section().progress()->value() > 0; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return named<QProgressBar>(&section(), QStringLiteral("modelProgress"))->value() > 0; },
+        60000));
     EXPECT_NE(accessible("Model run progress", QAccessible::ProgressBar), nullptr);
     ASSERT_TRUE(waitForTheRun());
     EXPECT_TRUE(status().startsWith("Solved by nec2c: ")) << status().toStdString();
     EXPECT_TRUE(enabled("Run model"));
     EXPECT_FALSE(enabled("Cancel"));
     // The focus goes to the model's figures, and the run's end is told.
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(section().table()));
-    EXPECT_EQ(section().table()->currentColumn(), 1);  // the model's
+    EXPECT_EQ(QApplication::focusWidget(),
+              static_cast<QWidget*>(named<QTableWidget>(&section(), QStringLiteral("modelFigures"))));
+    EXPECT_EQ(named<QTableWidget>(&section(), QStringLiteral("modelFigures"))->currentColumn(),
+              1);  // the model's
     auto* told = window().findChild<QWidget*>("vxAnnouncer");
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(told)->role(), QAccessible::Notification);
@@ -426,9 +433,10 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_GT(modelFigure(kFigureLabels[8]), 0);
     EXPECT_LT(modelFigure(kFigureLabels[8]), 5);
     EXPECT_TRUE(status().contains("cut finer (1169 segments, 16 wires)")) << status().toStdString();
-    EXPECT_TRUE(section().meaning()->text().contains("The model's feed resistance, " +
-                                                     figure(kFigureLabels[2], 1) + " ohm, is 1."))
-        << section().meaning()->text().toStdString();
+    EXPECT_TRUE(named<QLabel>(&section(), QStringLiteral("modelMeaning"))
+                    ->text()
+                    .contains("The model's feed resistance, " + figure(kFigureLabels[2], 1) + " ohm, is 1."))
+        << named<QLabel>(&section(), QStringLiteral("modelMeaning"))->text().toStdString();
 
     // The coil to wind, the calculator's and the model's, by the names a screen reader reads.
     const QString coils = "The tuning coil to wind";
@@ -458,7 +466,7 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_NEAR(read(atPower, "Power lost in the coil (W)", "Model").toDouble(),
                 current * current * wireResistance, 0.01);
     // Over 5 kV peak: the warning, told as a notification, says what it means.
-    QLabel* warning = section().highVoltage();
+    QLabel* warning = named<QLabel>(&section(), QStringLiteral("highVoltage"));
     EXPECT_TRUE(warning->isVisible());
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(warning);
     EXPECT_EQ(notice->role(), QAccessible::Notification);
@@ -528,7 +536,7 @@ TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindo
     press("Run model");
     EXPECT_TRUE(section().running());
     EXPECT_TRUE(enabled("Cancel"));
-    EXPECT_EQ(vx::platform::accessibleKeys(section().cancelButton()),
+    EXPECT_EQ(vx::platform::accessibleKeys(named<QPushButton>(&section(), QStringLiteral("cancelModel"))),
               QList<QKeySequence>{QKeySequence("Alt+C")});
     // Escape while it runs asks first; No keeps the window and the run.
     dialogs().answer(vx::windows::Answer::No);
@@ -589,21 +597,21 @@ TEST_F(ModelCheckTest, WithoutADesignOrNec2cItSaysWhyAndItsButtonsAreTabStops) {
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(qobject_cast<QWidget*>(button->object())->toolTip().isEmpty()) << name;
     }
-    section().runButton()->setFocus(Qt::TabFocusReason);
+    named<QPushButton>(&section(), QStringLiteral("runModel"))->setFocus(Qt::TabFocusReason);
     const auto tab = [](Qt::Key key = Qt::Key_Tab) {
         QTest::keyClick(QApplication::focusWidget(), key);
         return QApplication::focusWidget();
     };
-    EXPECT_EQ(tab(), section().exportButton());  // Cancel waits for a run
-    EXPECT_EQ(tab(), section().table());
-    QTest::keyClick(section().table(), Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), section().table());
-    EXPECT_EQ(tab(), section().windingTable());
-    EXPECT_EQ(tab(), section().powerField());
-    EXPECT_EQ(tab(), section().powerTable());
+    EXPECT_EQ(tab(), named<QPushButton>(&section(), QStringLiteral("exportDeck")));  // Cancel waits for a run
+    EXPECT_EQ(tab(), named<QTableWidget>(&section(), QStringLiteral("modelFigures")));
+    QTest::keyClick(named<QTableWidget>(&section(), QStringLiteral("modelFigures")), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), named<QTableWidget>(&section(), QStringLiteral("modelFigures")));
+    EXPECT_EQ(tab(), named<QTableWidget>(&section(), QStringLiteral("modelWinding")));
+    EXPECT_EQ(tab(), named<QLineEdit>(&section(), QStringLiteral("transmitPower")));
+    EXPECT_EQ(tab(), named<QTableWidget>(&section(), QStringLiteral("modelPower")));
     EXPECT_FALSE(section().isAncestorOf(tab()));
-    EXPECT_EQ(tab(Qt::Key_Backtab), section().powerTable());
-    EXPECT_EQ(tab(Qt::Key_Backtab), section().powerField());
+    EXPECT_EQ(tab(Qt::Key_Backtab), named<QTableWidget>(&section(), QStringLiteral("modelPower")));
+    EXPECT_EQ(tab(Qt::Key_Backtab), named<QLineEdit>(&section(), QStringLiteral("transmitPower")));
 }
 
 }  // namespace

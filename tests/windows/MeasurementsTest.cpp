@@ -54,7 +54,9 @@ protected:
             if (!typing_) return std::optional<Measurement>();
             typing_(dialog);
             dialog.accept();
-            refusal_ = dialog.problem()->isHidden() ? QString() : dialog.problem()->text();
+            refusal_ = named<QLabel>(&dialog, QStringLiteral("measurementProblem"))->isHidden()
+                           ? QString()
+                           : named<QLabel>(&dialog, QStringLiteral("measurementProblem"))->text();
             // Read now: the dialog and its fields end with this call.
             QWidget* focus = dialog.focusWidget();
             focusAtRefusal_ = focus ? focus->objectName() : QString();
@@ -77,7 +79,9 @@ protected:
         return notes;
     }
 
-    QString cell(int row, int column) { return section_->table()->item(row, column)->text(); }
+    QString cell(int row, int column) {
+        return named<QTableWidget>(section_, QStringLiteral("measurementsTable"))->item(row, column)->text();
+    }
 
     vx::windows::CheckTab* check_ = nullptr;
     vx::windows::MeasurementsSection* section_ = nullptr;
@@ -89,21 +93,22 @@ protected:
 };
 
 TEST_F(MeasurementsTest, AddEditAndDeleteThroughTheDialogIntoTheUserFile) {
-    QTableWidget* table = section_->table();
+    QTableWidget* table = named<QTableWidget>(section_, QStringLiteral("measurementsTable"));
     EXPECT_EQ(table->rowCount(), 0);
-    EXPECT_FALSE(section_->editButton()->isEnabled());
-    EXPECT_EQ(section_->status()->text(), "No measurements of this design yet.");
+    EXPECT_FALSE(named<QPushButton>(section_, QStringLiteral("editMeasurement"))->isEnabled());
+    EXPECT_EQ(named<QLabel>(section_, QStringLiteral("measurementsStatus"))->text(),
+              "No measurements of this design yet.");
 
     typing_ = [](MeasurementDialog& d) {
-        type(d.dateField(), "2024-05-01");
-        type(d.turnsField(), "30,5");  // a comma is the decimal point
-        type(d.resonanceField(), "6.95");
-        type(d.bandwidthField(), "21");
-        d.threeDbKind()->setChecked(true);
-        type(d.swrField(), "1.4");
-        type(d.noteField(), "wound long");
+        type(named<QLineEdit>(&d, QStringLiteral("measuredOn")), "2024-05-01");
+        type(named<QLineEdit>(&d, QStringLiteral("turnsWound")), "30,5");  // a comma is the decimal point
+        type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "6.95");
+        type(named<QLineEdit>(&d, QStringLiteral("bandwidthMeasured")), "21");
+        named<QRadioButton>(&d, QStringLiteral("bandwidth3db"))->setChecked(true);
+        type(named<QLineEdit>(&d, QStringLiteral("swrMeasured")), "1.4");
+        type(named<QLineEdit>(&d, QStringLiteral("measurementNote")), "wound long");
     };
-    section_->addButton()->click();
+    named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
     settle();
     // The dialog starts from today and the design's own turns.
     EXPECT_EQ(shownStart_.turns, window().record().get(Field::NT));
@@ -116,24 +121,26 @@ TEST_F(MeasurementsTest, AddEditAndDeleteThroughTheDialogIntoTheUserFile) {
     EXPECT_EQ(cell(0, 5), "1.40");
     EXPECT_EQ(cell(0, 6), "wound long");
     // What was done is said, and heard where the focus goes: the new row.
-    EXPECT_EQ(section_->status()->text(), "Added: 30.50 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(named<QLabel>(section_, QStringLiteral("measurementsStatus"))->text(),
+              "Added: 30.50 turns at 6.95 MHz on 2024-05-01.");
     EXPECT_EQ(QApplication::focusWidget(), table);
     EXPECT_EQ(table->currentRow(), 0);
     EXPECT_EQ(stored(), std::vector<std::string>{"wound long"});
 
     typing_ = [](MeasurementDialog& d) {
-        EXPECT_EQ(d.turnsField()->text(), "30.5");
-        EXPECT_TRUE(d.threeDbKind()->isChecked());
-        type(d.turnsField(), "29.25");
-        type(d.bandwidthField(), "");
-        type(d.noteField(), "pruned");
+        EXPECT_EQ(named<QLineEdit>(&d, QStringLiteral("turnsWound"))->text(), "30.5");
+        EXPECT_TRUE(named<QRadioButton>(&d, QStringLiteral("bandwidth3db"))->isChecked());
+        type(named<QLineEdit>(&d, QStringLiteral("turnsWound")), "29.25");
+        type(named<QLineEdit>(&d, QStringLiteral("bandwidthMeasured")), "");
+        type(named<QLineEdit>(&d, QStringLiteral("measurementNote")), "pruned");
     };
     QTest::keyClick(table, Qt::Key_Return);  // Enter in the table edits its row
     settle();
     EXPECT_EQ(cell(0, 1), "29.25");
     EXPECT_EQ(cell(0, 3), "");
     EXPECT_EQ(cell(0, 4), "");
-    EXPECT_EQ(section_->status()->text(), "Changed: 29.25 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(named<QLabel>(section_, QStringLiteral("measurementsStatus"))->text(),
+              "Changed: 29.25 turns at 6.95 MHz on 2024-05-01.");
     EXPECT_EQ(stored(), std::vector<std::string>{"pruned"});
 
     dialogs().answer(vx::windows::Answer::No);
@@ -141,11 +148,12 @@ TEST_F(MeasurementsTest, AddEditAndDeleteThroughTheDialogIntoTheUserFile) {
     settle();
     EXPECT_EQ(table->rowCount(), 1);
     dialogs().answer(vx::windows::Answer::Yes);
-    section_->deleteButton()->click();
+    named<QPushButton>(section_, QStringLiteral("deleteMeasurement"))->click();
     settle();
     EXPECT_EQ(table->rowCount(), 0);
-    EXPECT_EQ(section_->status()->text(), "Deleted: 29.25 turns at 6.95 MHz on 2024-05-01.");
-    EXPECT_EQ(QApplication::focusWidget(), section_->addButton());
+    EXPECT_EQ(named<QLabel>(section_, QStringLiteral("measurementsStatus"))->text(),
+              "Deleted: 29.25 turns at 6.95 MHz on 2024-05-01.");
+    EXPECT_EQ(QApplication::focusWidget(), named<QPushButton>(section_, QStringLiteral("addMeasurement")));
     EXPECT_TRUE(stored().empty());
     ASSERT_GE(dialogs().prompts().size(), 2u);
     EXPECT_EQ(dialogs().prompts().back().text,
@@ -159,44 +167,56 @@ TEST_F(MeasurementsTest, ARefusedEntryIsSaidAtTheFieldAtFaultAndNothingIsStored)
         const char* says;
         const char* field;
     } cases[] = {
-        {"no resonance", [](MeasurementDialog& d) { type(d.resonanceField(), ""); },
+        {"no resonance",
+         [](MeasurementDialog& d) { type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), ""); },
          "The resonance in MHz must be above 0", "resonanceMeasured"},
-        {"a date that is none", [](MeasurementDialog& d) { type(d.dateField(), "2024-02-30"); },
+        {"a date that is none",
+         [](MeasurementDialog& d) { type(named<QLineEdit>(&d, QStringLiteral("measuredOn")), "2024-02-30"); },
          "calendar date", "measuredOn"},
-        {"turns to thousandths", [](MeasurementDialog& d) { type(d.turnsField(), "28.125"); },
+        {"turns to thousandths",
+         [](MeasurementDialog& d) { type(named<QLineEdit>(&d, QStringLiteral("turnsWound")), "28.125"); },
          "2 decimal places", "turnsWound"},
-        {"an SWR below 1", [](MeasurementDialog& d) { type(d.swrField(), "0.5"); },
+        {"an SWR below 1",
+         [](MeasurementDialog& d) { type(named<QLineEdit>(&d, QStringLiteral("swrMeasured")), "0.5"); },
          "The SWR must be at least 1", "swrMeasured"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         typing_ = [&](MeasurementDialog& d) {
-            type(d.resonanceField(), "7.1");
+            type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "7.1");
             c.typing(d);
         };
-        section_->addButton()->click();
+        named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
         settle();
         EXPECT_THAT(refusal_.toStdString(), ::testing::HasSubstr(c.says));
         EXPECT_EQ(focusAtRefusal_, c.field);
         // A screen reader hears the reason with the field.
         EXPECT_EQ(refusalSpoken_, refusal_);
     }
-    EXPECT_EQ(section_->table()->rowCount(), 0);
+    EXPECT_EQ(named<QTableWidget>(section_, QStringLiteral("measurementsTable"))->rowCount(), 0);
     EXPECT_TRUE(stored().empty());
     // Every entry is labelled for a screen reader.
     MeasurementDialog dialog(Measurement{}, "Add a measurement");
-    for (QLineEdit* field : {dialog.dateField(), dialog.turnsField(), dialog.resonanceField(),
-                             dialog.bandwidthField(), dialog.swrField(), dialog.noteField()})
+    for (QLineEdit* field : {named<QLineEdit>(&dialog, QStringLiteral("measuredOn")),
+                             named<QLineEdit>(&dialog, QStringLiteral("turnsWound")),
+                             named<QLineEdit>(&dialog, QStringLiteral("resonanceMeasured")),
+                             named<QLineEdit>(&dialog, QStringLiteral("bandwidthMeasured")),
+                             named<QLineEdit>(&dialog, QStringLiteral("swrMeasured")),
+                             named<QLineEdit>(&dialog, QStringLiteral("measurementNote"))})
         EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
 }
 
 TEST_F(MeasurementsTest, TheTableIsOneStopOfTabWithItsHeadersInWords) {
-    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.02"); };
-    section_->addButton()->click();
-    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.08"); };
-    section_->addButton()->click();
+    typing_ = [](MeasurementDialog& d) {
+        type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "7.02");
+    };
+    named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
+    typing_ = [](MeasurementDialog& d) {
+        type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "7.08");
+    };
+    named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
     settle();
-    QTableWidget* table = section_->table();
+    QTableWidget* table = named<QTableWidget>(section_, QStringLiteral("measurementsTable"));
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(table->tabKeyNavigation());
@@ -231,44 +251,50 @@ TEST_F(MeasurementsTest, TheTableIsOneStopOfTabWithItsHeadersInWords) {
     EXPECT_EQ(grid->cellAt(1, 2)->text(QAccessible::Name), "7.08");
 
     // The chart tells its points in words.
-    EXPECT_THAT(section_->chart()->description().toStdString(),
-                ::testing::HasSubstr("Measured: 28.10 turns at 7.020 MHz; 28.10 turns at 7.080 MHz"));
-    EXPECT_EQ(section_->chart()->lineCount(), 1);  // the calculator's; no model run
+    EXPECT_THAT(
+        named<vx::windows::LogChart>(section_, QStringLiteral("logChart"))->description().toStdString(),
+        ::testing::HasSubstr("Measured: 28.10 turns at 7.020 MHz; 28.10 turns at 7.080 MHz"));
+    EXPECT_EQ(named<vx::windows::LogChart>(section_, QStringLiteral("logChart"))->lineCount(),
+              1);  // the calculator's; no model run
 }
 
 TEST_F(MeasurementsTest, ALockedUserFileIsToldAndNothingIsLost) {
     typing_ = [](MeasurementDialog& d) {
-        type(d.resonanceField(), "7.02");
-        type(d.noteField(), "kept");
+        type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "7.02");
+        type(named<QLineEdit>(&d, QStringLiteral("measurementNote")), "kept");
     };
-    section_->addButton()->click();
+    named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
     settle();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((workDir() / "VX1.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    typing_ = [](MeasurementDialog& d) { type(d.resonanceField(), "7.1"); };
+    typing_ = [](MeasurementDialog& d) {
+        type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), "7.1");
+    };
     dialogs().answer(vx::windows::Answer::Ok);
-    section_->addButton()->click();
+    named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
     settle();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_THAT(dialogs().messages().front().toStdString(), ::testing::HasSubstr("VX1.db"));
     EXPECT_THAT(dialogs().messages().front().toStdString(), ::testing::HasSubstr("locked"));
-    EXPECT_THAT(section_->status()->text().toStdString(), ::testing::StartsWith("Not added: "));
+    EXPECT_THAT(named<QLabel>(section_, QStringLiteral("measurementsStatus"))->text().toStdString(),
+                ::testing::StartsWith("Not added: "));
     EXPECT_EQ(stored(), std::vector<std::string>{"kept"});
 }
 
 TEST_F(MeasurementsTest, TheFactorFromTheLogIsTheFactorOfTheSameTurns) {
     for (const char* resonance : {"6.93", "7.02", "7.10"}) {
         typing_ = [&](MeasurementDialog& d) {
-            type(d.turnsField(), QString::number(35.0 - 2.0 * (resonance[3] - '0')));
-            type(d.resonanceField(), resonance);
+            type(named<QLineEdit>(&d, QStringLiteral("turnsWound")),
+                 QString::number(35.0 - 2.0 * (resonance[3] - '0')));
+            type(named<QLineEdit>(&d, QStringLiteral("resonanceMeasured")), resonance);
         };
-        section_->addButton()->click();
+        named<QPushButton>(section_, QStringLiteral("addMeasurement"))->click();
         settle();
     }
-    ASSERT_EQ(section_->table()->rowCount(), 3);
+    ASSERT_EQ(named<QTableWidget>(section_, QStringLiteral("measurementsTable"))->rowCount(), 3);
     named<QPushButton>(check_, QStringLiteral("calibrateFromLog"))->click();
     settle();
     ASSERT_TRUE(check_->calibration());
