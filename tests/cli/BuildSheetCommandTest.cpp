@@ -107,6 +107,9 @@ struct Case {
     double pageWidth, pageHeight;     // points
     double unit;                      // points per unit of the design
 };
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.name;
+}
 
 ProgramRun calcOf(const Case& c) {
     std::vector<std::string> args = {"calc"};

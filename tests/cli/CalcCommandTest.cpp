@@ -53,6 +53,9 @@ struct WorkedDesign {
     std::vector<std::string> args;
     std::map<std::string, std::string> expected;
 };
+void PrintTo(const WorkedDesign& row, std::ostream* out) {
+    *out << row.name;
+}
 const auto& workedDesigns() {
     // clang-format off
     static const WorkedDesign cases[] = {

@@ -127,6 +127,9 @@ struct ValueText {
     std::string text;
     std::string fac;  // FAC with its two places
 };
+void PrintTo(const ValueText& row, std::ostream* out) {
+    *out << row.name;
+}
 const auto& valueTexts() {
     const Decimal largest = fieldDef(Field::FAC).shape.largest();
     static const ValueText rows[] = {
@@ -164,6 +167,9 @@ struct UnitKeyText {
     std::string bytes;
     int unitKey;
 };
+void PrintTo(const UnitKeyText& row, std::ostream* out) {
+    *out << row.name;
+}
 const UnitKeyText kUnitKeyTexts[] = {
     {"LowerCaseNames", "[vx]\r\nmetric=1\r\n", 1},
     {"UpperCaseNamesBlanksAndDecimalsTruncated", "[VX]\nMETRIC = 1.9\n", 1},

@@ -56,6 +56,9 @@ struct TypedKeys {
     const char* tip;       // a piece of the tip at the refusal
     const char* accepted;  // the value once Enter takes it, as plain text
 };
+void PrintTo(const TypedKeys& row, std::ostream* out) {
+    *out << row.name;
+}
 const TypedKeys kTypedKeys[] = {
     // A refused point: the digits that would have been decimals are refused too.
     {"PointInAWholeNumber", MBW, "12.5", "12", 2, "Whole numbers only", "12"},
@@ -118,6 +121,9 @@ struct PastedText {
     const char* shown;
     bool refused;
 };
+void PrintTo(const PastedText& row, std::ostream* out) {
+    *out << row.name;
+}
 const PastedText kPastedTexts[] = {
     {"SpreadsheetCellWithItsLineEnd", F, "7.15\r\n", "7.15", false},
     {"BlanksAroundACommaPoint", F, "\t 7,15 \n", "7,15", false},

@@ -102,6 +102,9 @@ std::string unitCheckName(const UnitCheck& c) {
     return std::string(c.window == UnitSystem::Metric ? "MetricWindow" : "ImperialWindow") + "UnitKey" +
            std::to_string(c.unitKey);
 }
+void PrintTo(const UnitCheck& row, std::ostream* out) {
+    *out << unitCheckName(row);
+}
 
 class WrongUnitDesigns : public DesignWindowFilesTest, public ::testing::WithParamInterface<UnitCheck> {};
 
