@@ -83,7 +83,56 @@ std::string joinedGroups(const std::vector<std::string>& groups) {
     return out;
 }
 
+// The names of an option as its help row shows them ("-h, --help").
+std::string namesOf(const CLI::Option& option) {
+    std::string names;
+    for (const std::string& name : option.get_snames()) names += (names.empty() ? "-" : ", -") + name;
+    for (const std::string& name : option.get_lnames()) names += (names.empty() ? "--" : ", --") + name;
+    return names;
+}
+
+bool isFlagOption(const CLI::Option& option) {
+    return option.get_items_expected_max() == 0;
+}
+
 }  // namespace
+
+// CLI11 writes the help from the options it was given, in the house's layout: the usage lines,
+// the description, the words, the options (its own help flag first), the closing lines; every
+// line within 80 columns.
+class CommandLine::Layout : public CLI::Formatter {
+public:
+    explicit Layout(const CommandLine& line) : line_(line) {}
+
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const CLI::Option* option : app->get_options()) {
+            if (option->get_positional()) continue;
+            const std::string names = namesOf(*option);
+            rows.emplace_back(isFlagOption(*option) ? names : names + " " + option->get_type_name(),
+                              option->get_description());
+        }
+        std::size_t width = 0;
+        for (const auto& row : rows) width = std::max(width, row.first.size() + 4);
+        const Words& words = line_.words_;
+        if (line_.hasWords_) width = std::max(width, words.label.size() + 4);
+        width = std::min(width, kMaxColumn);
+
+        std::string text = line_.usage() + "\n";
+        if (!app->get_description().empty()) text += fitted(app->get_description());
+        if (line_.hasWords_) {
+            text += "\nArguments:\n";
+            helpRow(text, words.label, words.help, width);
+        }
+        text += "\nOptions:\n";
+        for (const auto& [left, help] : rows) helpRow(text, left, help, width);
+        if (!app->get_footer().empty()) text += "\n" + fitted(app->get_footer());
+        return text;
+    }
+
+private:
+    const CommandLine& line_;
+};
 
 std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis) {
     std::vector<std::vector<std::string>> alternatives(1);
@@ -219,28 +268,26 @@ CommandLine::CommandLine(const Command& command)
     // The words are taken from what CLI11 leaves: it would split a word written as [a,b] into
     // a list and take -5 for a number, where a design file or a name must arrive as typed.
     app_->allow_extras();
-    app_->set_help_flag();
+    app_->set_help_flag("-h,--help", "print this help");
     app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_->formatter(std::make_shared<Layout>(*this));
 }
 
 CommandLine::~CommandLine() = default;
 
 void CommandLine::describe(std::string description, std::string footer) {
-    description_ = std::move(description);
-    footer_ = std::move(footer);
+    app_->description(std::move(description));
+    app_->footer(std::move(footer));
 }
 
 void CommandLine::flag(const std::string& name, bool& value, const std::string& help) {
     app_->add_flag(name, value, help);
-    flags_.push_back(name);
-    optionRows_.emplace_back(name, help);
 }
 
 void CommandLine::value(const std::string& name, std::string& value, const std::string& label,
                         const std::string& needs, const std::string& help) {
-    app_->add_option(name, value, help);
+    app_->add_option(name, value, help)->type_name(label);
     values_.push_back({name, needs, &value});
-    optionRows_.emplace_back(name + " " + label, help);
 }
 
 void CommandLine::words(const std::string& label, std::vector<std::string>& words, const std::string& help) {
@@ -267,7 +314,8 @@ const CommandLine::ValueOption* CommandLine::valueOption(std::string_view name) 
 }
 
 bool CommandLine::isFlag(std::string_view name) const {
-    return std::ranges::find(flags_, name) != flags_.end();
+    const CLI::Option* option = app_->get_option_no_throw(std::string(name));
+    return option != nullptr && isFlagOption(*option) && option != app_->get_help_ptr();
 }
 
 Status CommandLine::read(const std::vector<std::string>& args) {
@@ -333,11 +381,13 @@ Status CommandLine::takeWords(std::vector<std::string> words) {
 
 CommandLine::Declared CommandLine::declared() const {
     Declared out;
-    out.flags = flags_;
-    for (const auto& [left, help] : optionRows_) {
-        const std::size_t space = left.find(' ');
-        if (space != std::string::npos)
-            out.values.emplace_back(left.substr(0, space), left.substr(space + 1));
+    for (const CLI::Option* option : app_->get_options()) {
+        if (option == app_->get_help_ptr() || option->get_positional()) continue;
+        if (isFlagOption(*option)) {
+            out.flags.push_back(namesOf(*option));
+        } else {
+            out.values.emplace_back(namesOf(*option), option->get_type_name());
+        }
     }
     if (hasWords_) out.wordsLabel = words_.label;
     out.wordChoices = wordChoices_;
@@ -351,23 +401,7 @@ std::string CommandLine::usage() const {
 }
 
 std::string CommandLine::help() const {
-    std::vector<std::pair<std::string, std::string>> options = {{"-h, --help", "print this help"}};
-    options.insert(options.end(), optionRows_.begin(), optionRows_.end());
-    std::size_t width = 0;
-    for (const auto& option : options) width = std::max(width, option.first.size() + 4);
-    if (hasWords_) width = std::max(width, words_.label.size() + 4);
-    width = std::min(width, kMaxColumn);
-
-    std::string text = usage() + "\n";
-    if (!description_.empty()) text += fitted(description_);
-    if (hasWords_) {
-        text += "\nArguments:\n";
-        helpRow(text, words_.label, words_.help, width);
-    }
-    text += "\nOptions:\n";
-    for (const auto& [left, line] : options) helpRow(text, left, line, width);
-    if (!footer_.empty()) text += "\n" + fitted(footer_);
-    return text;
+    return app_->help();
 }
 
 std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {

@@ -81,15 +81,13 @@ private:
     bool isFlag(std::string_view name) const;
     Status takeWords(std::vector<std::string> words);
 
+    class Layout;  // the help's layout, CLI11's formatter
+
     const Command& command_;
-    std::unique_ptr<CLI::App> app_;  // only CommandLine.cpp sees CLI11
-    std::vector<std::string> flags_;
-    std::vector<std::pair<std::string, std::string>> optionRows_;  // for the help, as declared
-    std::vector<ValueOption> values_;
+    std::unique_ptr<CLI::App> app_;    // only CommandLine.cpp sees CLI11; it holds the options
+    std::vector<ValueOption> values_;  // what each value option needs, for the messages
     Words words_;
     bool hasWords_ = false;
-    std::string description_;
-    std::string footer_;
     std::vector<std::string> wordChoices_;
 };
 
