@@ -13,6 +13,11 @@ Each step writes a log of its own in build/logs/; the terminal gets a line as ea
 for a step that failed, what failed (for ctest the failing tests' output, for a build the failing
 commands). Exits 1 when any step failed.
 
+On a machine of few cores (under FEW_CORES) side by side would only make each step wait on the
+others, and tests that wait on another program for a while (a screen reader, nec2c, a second
+process holding the user file) wait far longer: there the builds run one after another, each on
+every core, and each build's whole-program runs follow its ctest.
+
     scripts/make-test.py [dev] [asan] [fuzz] [web] [format]   (none named: all of them)
     VX_TEST_CORES=N scripts/make-test.py                 (use N cores, not all)
 """
@@ -29,6 +34,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 LOGS = ROOT / "build" / "logs"
 FUZZ_SECONDS = 5
+FEW_CORES = 6
 
 
 def cores():
@@ -143,6 +149,11 @@ def build_and_test(run, preset, jobs):
             threading.Thread(target=run.step, args=(f"{preset}:whole", ["bash", "scripts/run-tests-whole.sh",
                                                                          f"build/{preset}"]),
                              kwargs={"env": {"WHOLE_JOBS": str(max(1, run.cores // 2))}, "told": programs_counted})]
+    if run.cores < FEW_CORES:
+        for thread in both:
+            thread.start()
+            thread.join()
+        return
     for thread in both:
         thread.start()
     for thread in both:
@@ -178,15 +189,26 @@ def main():
     # The sanitizer build and its tests take longest, so it gets the most compile jobs; the
     # developer build is a little smaller; the fuzz build (no windows, no tests) and the web
     # page's are a tenth of the sanitizer build or less.
-    share = {"dev": 4, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 else {b: 1 for b in builds}
+    one_by_one = run.cores < FEW_CORES
+    share = {"dev": 4, "asan": 5, "fuzz": 1, "web": 1} if len(builds) > 1 and not one_by_one else \
+        {b: 1 for b in builds}
     total = sum(share[b] for b in builds) or 1
-    jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds}
+    jobs = {b: max(1, round(run.cores * share[b] / total)) for b in builds} if not one_by_one else \
+        {b: run.cores for b in builds}
+    compile_jobs = f", compile jobs {', '.join(f'{b} {jobs[b]}' for b in builds)}" if builds else ""
     run.say(f"make test on {run.cores} cores: {', '.join(chosen)} "
-            f"(compile jobs {', '.join(f'{b} {jobs[b]}' for b in builds)}; logs in build/logs/)")
-    threads = [threading.Thread(target=build_and_test, args=(run, b, jobs[b])) for b in builds]
-    if "format" in chosen:
-        threads.append(threading.Thread(target=run.step, args=("format", ["make", "--no-print-directory",
-                                                                         "format-check-only"])))
+            f"({'one after another' if one_by_one else 'side by side'}{compile_jobs}; logs in build/logs/)")
+    format_check = ("format", ["make", "--no-print-directory", "format-check-only"])
+    if one_by_one:
+        # The web page's test needs the developer build's vxcalc, so it comes after it.
+        order = [b for b in ("dev", "web", "asan", "fuzz") if b in builds]
+        steps = ([lambda: run.step(*format_check)] if "format" in chosen else []) + \
+            [lambda b=b: build_and_test(run, b, jobs[b]) for b in order]
+        threads = [threading.Thread(target=lambda: [step() for step in steps])]
+    else:
+        threads = [threading.Thread(target=build_and_test, args=(run, b, jobs[b])) for b in builds]
+        if "format" in chosen:
+            threads.append(threading.Thread(target=run.step, args=format_check))
     try:
         for thread in threads:
             thread.start()

@@ -108,7 +108,7 @@ vx_room(cli FLOOR 4 FOLDER src/cli
         at once")
 vx_room(cli-documents FLOOR 4 FOLDER src/cli
   PUBLIC mail platform/mail qt-gui
-  PRIVATE cli report files model calc shell platform/page
+  PRIVATE cli report model calc shell platform/page
   HEADERS std
   OWNS "the commands that draw pages, write PDFs or hand over mail (`report`, `draw`,
         `buildsheet`), run in `vxcalc-documents`; so does `completion`, as the companion knows
@@ -116,13 +116,14 @@ vx_room(cli-documents FLOOR 4 FOLDER src/cli
         text)")
 vx_room(report FLOOR 3 FOLDER src/report
   PUBLIC calc mail platform/files platform/page base
-  PRIVATE files shell qt-core
+  PRIVATE files model shell qt-core
   HEADERS std posix
   OWNS "the report: its values read from a design file, the VX page layout filled into the
         platform's generic page, the antenna drawing (also drawn larger and labelled for the
         Check tab and `vxcalc draw`), the page loop over the designer profiles, the build sheet
-        (its figures, the labelled drawing and the 1:1 winding templates as pages of the paper's
-        size); the report documents (page metafiles, RTF, HTML)")
+        (made from a computed design and, where it was run, the model check's figures: the
+        figures of both with the current and voltage at the transmit power, the labelled drawing
+        and the 1:1 winding templates as pages of the paper's size); the report documents (page metafiles, RTF, HTML)")
 vx_room(mail FLOOR 2 FOLDER src/mail
   PUBLIC platform/mail base
   HEADERS std
@@ -219,7 +220,8 @@ vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
         screen reader needs beyond what Qt's widgets tell it (a button's keys as its key binding,
         a drawn picture as an image, a link, a grid of labels and fields as a table, fields that
         Tab passes over reached with the arrow keys, every line edit read whole and told before
-        its caret moves, a tab page as a page, a notification announced without moving the focus);
+        its caret moves, a tab page as a page (and the tab widget's stack as holding only the page
+        shown, which a screen reader then meets as visible), a notification announced without moving the focus);
         tables of results that Tab enters once, with the focused cell framed")
 vx_room(base FLOOR ground FOLDER src/base
   HEADERS std posix linux

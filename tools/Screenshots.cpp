@@ -29,9 +29,9 @@
 #include <functional>
 
 #include "calc/Calc.h"
+#include "calc/Power.h"
 #include "calc/Record.h"
 #include "files/DesignFile.h"
-#include "files/FileText.h"
 #include "platform/page/PagePainter.h"
 #include "platform/page/Paper.h"
 #include "platform/widgets/PagePreview.h"
@@ -188,15 +188,11 @@ bool logExample(const QString& folder, vx::UnitSystem units) {
 
 // The build sheet of the example, each page as the paper shows it, and in the previewer.
 void shootBuildSheet(const QString& name, vx::UnitSystem units, vx::platform::Paper paper) {
-    vx::report::BuildSheetInput input;
-    input.design = firstExample(units);
-    vx::fullRecalculation(input.design, units);
-    input.units = units;
-    input.name = std::filesystem::path(vx::files::designFileName(input.design[vx::Field::F],
-                                                                 input.design[vx::Field::CD],
-                                                                 input.design[vx::Field::LD], units))
-                     .stem()
-                     .string();
+    vx::Record design = firstExample(units);
+    vx::fullRecalculation(design, units);
+    // The calculator's figures at the Check tab's default power; the model is not run here.
+    vx::report::BuildSheetInput input =
+        vx::report::buildSheetInput(design, units, nullptr, vx::kDefaultPower);
     input.date = "4 May 2024";
     input.paper = paper;
     const vx::report::BuildSheet sheet = vx::report::buildSheet(input);

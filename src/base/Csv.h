@@ -58,7 +58,6 @@ private:
     bool afterCarriageReturn_ = false;
     std::string text_;                    // the fields of the record, back to back
     std::vector<std::size_t> fieldEnds_;  // where each field ends in text_
-    std::size_t fieldStart_ = 0;
     bool tooLong_ = false;
 };
 

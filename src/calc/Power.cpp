@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "calc/Decimal.h"
+
 namespace vx {
 
 namespace {
@@ -54,6 +56,12 @@ PowerFigures atPower(const FeedCircuit& circuit, double watts) {
         }
     }
     return figures;
+}
+
+std::optional<double> wattsOf(std::string_view text) {
+    const auto value = Decimal::fromText(text);
+    if (!value || value->sign() < 0 || *value > Decimal::fromDouble(kMostPower)) return std::nullopt;
+    return value->toDouble();
 }
 
 std::optional<double> shortDipoleResistance(double metres, double frequency) {

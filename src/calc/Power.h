@@ -7,6 +7,7 @@
 // is stored in the record.
 
 #include <optional>
+#include <string_view>
 
 #include "calc/Calc.h"
 #include "calc/Record.h"
@@ -47,6 +48,8 @@ PowerFigures atPower(const FeedCircuit& circuit, double watts);
 // The transmit power the Check tab and `vxcalc model` start from, and the most they take.
 inline constexpr double kDefaultPower = 100;
 inline constexpr double kMostPower = 100000;
+// A transmit power typed in watts, a decimal number from 0 to kMostPower; none for anything else.
+std::optional<double> wattsOf(std::string_view text);
 
 // 20π² (l / λ)² ohm: a short dipole of overall length `metres` with a triangular current, at
 // `frequency` MHz. Empty unless both are above zero.

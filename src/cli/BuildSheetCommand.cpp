@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vxcalc buildsheet: the design's build sheet as a PDF, its winding templates at their true size.
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +16,6 @@
 #include "cli/DesignLines.h"
 #include "cli/GuiApplication.h"
 #include "cli/Interrupt.h"
-#include "files/FileText.h"
 #include "model/ModelCheck.h"
 #include "platform/page/Paper.h"
 #include "platform/page/PdfExport.h"
@@ -27,21 +26,14 @@ namespace vx::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct BuildSheetOptions {
     bool metric = false;
     bool model = false;
     std::string pdf;
     std::string paper;
+    std::string power;
     std::vector<std::string> entries;
 };
-
-std::string designName(const Record& record, UnitSystem units) {
-    return fs::path(files::designFileName(record[Field::F], record[Field::CD], record[Field::LD], units))
-        .stem()
-        .string();
-}
 
 int runBuildSheet(const BuildSheetOptions& options, std::ostream& out, std::ostream& err) {
     if (options.pdf.empty()) {
@@ -56,34 +48,31 @@ int runBuildSheet(const BuildSheetOptions& options, std::ostream& out, std::ostr
             return kExitUsage;
         }
     }
+    const std::optional<double> watts = options.power.empty() ? kDefaultPower : wattsOf(options.power);
+    if (!watts) {
+        err << "vxcalc buildsheet: --power '" << options.power
+            << "': give the transmit power in watts, from 0 to " << kMostPower << "\n";
+        return kExitUsage;
+    }
     Record record;
     if (!storeEntries("buildsheet", options.entries, record, err)) return kExitUsage;
     const UnitSystem units = options.metric ? UnitSystem::Metric : UnitSystem::Imperial;
     fullRecalculation(record, units);
     warnSaturated("buildsheet", record, err);
 
-    report::BuildSheetInput input;
-    input.design = record;
-    input.units = units;
-    input.name = designName(record, units);
+    std::optional<model::ModelResult> modelRun;
     if (options.model) {
         model::ModelRun run(record, units);
         int interrupted = 0;
-        const Result<model::ModelResult> result = runInterruptibly(run, interrupted);
+        Result<model::ModelResult> result = runInterruptibly(run, interrupted);
         if (!result) {
             err << "vxcalc buildsheet: the model was not run. " << result.reason() << '\n';
             return interrupted != 0 ? interrupted : kExitFailure;
         }
-        // The model's coil wound on the design's former, and both sides at the transmit power.
-        const model::BuilderFigures built =
-            model::builderFigures(record, units, &result->figures, kDefaultPower);
-        input.model = report::buildSheetModel(result->figures.neededInductanceMicrohenry,
-                                              result->figures.resonanceMHz, built.modelCoil);
-        std::vector<std::string> warnings;
-        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
-            warnings.push_back(warning);
-        input.power = report::buildSheetPower(built.watts, built.calculatorPower, built.modelPower, warnings);
+        modelRun = std::move(*result);
     }
+    report::BuildSheetInput input =
+        report::buildSheetInput(record, units, modelRun ? &modelRun->figures : nullptr, watts);
 
     const auto app = guiApplication();
     input.date = report::todayShortDate();
@@ -108,7 +97,8 @@ Run defineBuildSheet(CommandLine& line) {
     line.describe(
         "Computes the design as calc does and writes its build sheet as a PDF: page 1 the parts\n"
         "and figures (each cylinder and its sheet blank, the spacing, the tuning coil's turns,\n"
-        "length and wire to cut, the phasing and source coils, the labelled drawing), then the\n"
+        "length and wire to cut, the phasing and source coils, the feed current and the voltage\n"
+        "across the tuning coil at the transmit power, the labelled drawing), then the\n"
         "winding templates at their true size, a strip per coil to wrap round its former with a\n"
         "line per turn, and a 100 mm and a 4 in ruler to check the print. Print it at 100 %, never\n"
         "fitted to the page. Prints the path written.",
@@ -118,6 +108,8 @@ Run defineBuildSheet(CommandLine& line) {
                "write the build sheet as the PDF file OUT.pdf (required)");
     line.value("--paper", options->paper, "a4|letter", "a4 or letter",
                "the paper (default: the locale's, LC_PAPER)");
+    line.value("--power", options->power, "W", "a power in watts",
+               "the transmit power for the current and voltage, 0 to 100000 W (default 100)");
     line.flag("--model", options->model,
               "also solve the design as a NEC-2 model with nec2c and give the model's\n"
               "figures beside the calculator's");

@@ -18,7 +18,7 @@ constexpr Command kCommands[] = {
     {"draw", "the antenna drawn to scale with its dimensions, as SVG or PNG",
      "draw [--metric] KEY=VALUE ... [--svg OUT] [--png OUT]", nullptr},
     {"buildsheet", "a build sheet as a PDF: parts, figures, 1:1 winding templates",
-     "buildsheet [--metric] KEY=VALUE ... --pdf OUT.pdf [--paper a4|letter] [--model]", nullptr},
+     "buildsheet [--metric] KEY=VALUE ... --pdf OUT.pdf [--paper a4|letter] [--power W] [--model]", nullptr},
     {"save", "compute a design and save it as the design window does",
      "save [--metric] [--no-designer] [--dir DIR] [--replace] KEY=VALUE ...", defineSave},
     {"load", "print a design file, recalculated if asked", "load [--metric] [--recalc] FILE", defineLoad},

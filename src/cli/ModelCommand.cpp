@@ -37,13 +37,6 @@ struct ModelCommandOptions {
 
 constexpr int kMostSeconds = 86400;
 
-// A power in watts from 0 to kMostPower, as a decimal number.
-std::optional<double> wattsOf(const std::string& text) {
-    const auto value = Decimal::fromText(text);
-    if (!value || value->sign() < 0 || *value > Decimal::fromDouble(kMostPower)) return std::nullopt;
-    return value->toDouble();
-}
-
 int runModel(const ModelCommandOptions& options, std::ostream& out, std::ostream& err) {
     model::ModelOptions modelOptions;
     if (!options.jobs.empty()) {

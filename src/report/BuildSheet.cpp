@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
+#include <sstream>
 
 #include "base/Version.h"
+#include "calc/CoilWinding.h"
 #include "calc/Picture.h"
+#include "files/FileText.h"
+#include "model/ModelCheck.h"
 #include "platform/page/ArialMetrics.h"
 #include "platform/page/PageLayout.h"
 #include "report/AntennaDrawing.h"
@@ -32,6 +37,7 @@ constexpr int kClosestTurns = 6;  // template lines closer than 0.15 mm would pr
 constexpr std::size_t kMostPieces = 24;
 constexpr platform::Rgb kGrey = 0x606060;
 constexpr platform::Rgb kNavy = 0x000080;
+constexpr platform::Rgb kWarning = 0xA00000;
 
 const Font kTitle{"Arial", 16, true};
 const Font kHeading{"Arial", 10, true};
@@ -105,6 +111,29 @@ public:
     void note(const std::string& line) {
         items_.push_back(text(x_ + 100, y_, width_ - 100, line, kSmall, Align::Left, kGrey));
         y_ += lineHeightOf(kSmall) + 20;
+    }
+    // A sentence or more, wrapped into lines as wide as the column.
+    void paragraph(const std::string& words, const Font& font, platform::Rgb colour) {
+        const int em = platform::fontEmSize(font);
+        const int room = width_ - 100;
+        y_ += 20;
+        std::string line;
+        const auto flush = [&] {
+            items_.push_back(text(x_ + 100, y_, room, line, font, Align::Left, colour));
+            y_ += lineHeightOf(font) + 10;
+            line.clear();
+        };
+        std::istringstream in(words);
+        for (std::string word; in >> word;) {
+            std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && platform::arialTextWidth(longer, em, font.bold) > room) {
+                flush();
+                longer = word;
+            }
+            line = std::move(longer);
+        }
+        if (!line.empty()) flush();
+        y_ += 10;
     }
     int y() const { return y_; }
 
@@ -184,27 +213,33 @@ double pageUnits(double length, UnitSystem units) {
     return std::isfinite(inches) ? inches * 1000.0 : 0.0;
 }
 
-BuildSheetModel buildSheetModel(std::optional<double> neededInductance, std::optional<double> resonanceMHz,
-                                const CoilWinding& modelCoil) {
-    BuildSheetModel model;
-    model.neededInductance = neededInductance;
-    model.resonanceMHz = resonanceMHz;
-    model.turns = modelCoil.turnsAtF;
-    model.coilLength = modelCoil.length;
-    model.wireLength = modelCoil.wireLength;
-    return model;
-}
-
-BuildSheetPower buildSheetPower(double watts, const PowerFigures& calculator, const PowerFigures& model,
-                                std::vector<std::string> warnings) {
-    BuildSheetPower power;
-    power.watts = watts;
-    power.calculatorCurrent = calculator.feedCurrent;
-    power.calculatorVoltage = calculator.coilVoltage;
-    power.modelCurrent = model.feedCurrent;
-    power.modelVoltage = model.coilVoltage;
-    power.warnings = std::move(warnings);
-    return power;
+BuildSheetInput buildSheetInput(const Record& design, UnitSystem units, const model::ModelFigures* model,
+                                std::optional<double> watts) {
+    BuildSheetInput input;
+    input.design = design;
+    input.units = units;
+    input.name = std::filesystem::path(files::designFileName(design[F], design[CD], design[LD], units))
+                     .stem()
+                     .string();
+    // The model's coil wound on the design's former, and both sides at the transmit power.
+    const model::BuilderFigures built = model::builderFigures(design, units, model, watts.value_or(0));
+    if (model) {
+        BuildSheetModel& m = input.model.emplace();
+        m.neededInductance = model->neededInductanceMicrohenry;
+        m.resonanceMHz = model->resonanceMHz;
+        m.turns = built.modelCoil.turnsAtF;
+        m.coilLength = built.modelCoil.length;
+        m.wireLength = built.modelCoil.wireLength;
+    }
+    if (watts) {
+        BuildSheetPower& p = input.power.emplace();
+        p.watts = *watts;
+        p.calculator = built.calculatorPower;
+        p.model = built.modelPower;
+        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
+            p.warnings.push_back(std::move(warning));
+    }
+    return input;
 }
 
 BuildSheet buildSheet(const BuildSheetInput& in) {
@@ -295,14 +330,28 @@ BuildSheet buildSheet(const BuildSheetInput& in) {
 
     if (in.power) {
         const BuildSheetPower& p = *in.power;
-        table.heading("At " + words.number(p.watts, 0) + " W", "Calculator", "Model");
-        const auto figure = [&](const std::optional<double>& v, int places) {
-            return v ? words.number(*v, places) : std::string("\u2013");
+        table.heading("At " + words.number(p.watts, 0) + " W", "Calculator",
+                      modelRun ? "Model" : "Model: not run");
+        // The window's figures, in words short enough for the column.
+        const struct {
+            const char* label;
+            std::optional<double> PowerFigures::*value;
+            int places;
+        } rows[] = {
+            {"Feed current (A)", &PowerFigures::feedCurrent, 3},
+            {"Tuning coil voltage, RMS (V)", &PowerFigures::coilVoltage, 0},
+            {"Tuning coil voltage, peak (V)", &PowerFigures::coilVoltagePeak, 0},
+            {"Power lost in the coil (W)", &PowerFigures::coilLoss, 2},
+            {"Power radiated (W)", &PowerFigures::radiatedPower, 2},
         };
-        table.row("Feed current (A)", figure(p.calculatorCurrent, 2), figure(p.modelCurrent, 2));
-        table.row("Voltage across the tuning coil (V RMS)", figure(p.calculatorVoltage, 0),
-                  figure(p.modelVoltage, 0));
-        for (const std::string& warning : p.warnings) table.note(warning);
+        for (const auto& row : rows) {
+            const auto shown = [&](const PowerFigures& side) {
+                const std::optional<double>& value = side.*row.value;
+                return value ? words.number(*value, row.places) : std::string("\u2013");
+            };
+            table.row(row.label, shown(p.calculator), shown(p.model));
+        }
+        for (const std::string& warning : p.warnings) table.paragraph(warning, kSmall, kWarning);
     }
 
     // The labelled drawing beside the tables, as tall as they are or the page allows.

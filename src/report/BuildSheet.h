@@ -2,10 +2,11 @@
 #pragma once
 // The build sheet of a computed design: page 1 what to cut and wind (the cylinders and their sheet
 // blanks, the spacing, each coil by the calculator and, where the model check was run, by the
-// model, the labelled drawing), then winding templates at their true size: for each coil a strip
-// as long as its former's circumference and as high as the coil, with a line per turn at the
-// pitch, and on the first of them a 100 mm and a 4 in ruler to check the print's scale. The pages
-// are the paper's own size and are printed at 100 %, never fitted to the page.
+// model, the current and voltage at the transmit power, the labelled drawing), then winding
+// templates at their true size: for each coil a strip as long as its former's circumference and
+// as high as the coil, with a line per turn at the pitch, and on the first of them a 100 mm and a
+// 4 in ruler to check the print's scale. The pages are the paper's own size and are printed at
+// 100 %, never fitted to the page.
 
 #include <optional>
 #include <string>
@@ -13,11 +14,14 @@
 
 #include "calc/BuildFigures.h"
 #include "calc/Calc.h"
-#include "calc/CoilWinding.h"
 #include "calc/Power.h"
 #include "calc/Record.h"
 #include "platform/page/Page.h"
 #include "platform/page/Paper.h"
+
+namespace vx::model {
+struct ModelFigures;
+}
 
 namespace vx::report {
 
@@ -31,22 +35,14 @@ struct BuildSheetModel {
     std::optional<double> wireLength;
 };
 
-// The feed current and the coil's voltage at the transmit power, by the calculator's resistances
-// and by the model's, with what they warn of.
+// The feed current, the coil's voltage and loss at the transmit power, by the calculator's
+// resistances and by the model's (empty before a run), with what they warn of.
 struct BuildSheetPower {
     double watts = 0;
-    std::optional<double> calculatorCurrent, calculatorVoltage;  // A, V RMS
-    std::optional<double> modelCurrent, modelVoltage;
+    PowerFigures calculator;
+    PowerFigures model;
     std::vector<std::string> warnings;  // a sentence each
 };
-
-// The two from what the model check and calc/ work out: the model's figures and its coil wound
-// on the design's former (the turns to wind at F), and the power figures of both sides with the
-// warnings' sentences.
-BuildSheetModel buildSheetModel(std::optional<double> neededInductance, std::optional<double> resonanceMHz,
-                                const CoilWinding& modelCoil);
-BuildSheetPower buildSheetPower(double watts, const PowerFigures& calculator, const PowerFigures& model,
-                                std::vector<std::string> warnings);
 
 struct BuildSheetInput {
     Record design;  // as a full recalculation left it
@@ -57,6 +53,14 @@ struct BuildSheetInput {
     std::optional<BuildSheetModel> model;
     std::optional<BuildSheetPower> power;
 };
+
+// The build sheet's input for a design as a full recalculation left it, as the Check tab and
+// vxcalc buildsheet give it: named as its file is named, the model's figures and its coil wound
+// on the design's former where `model` is given (a run on this very design), and both sides at
+// `watts` where there is a power (none: no power figures). The date and the paper are the
+// caller's: today's in the locale's short form, and the locale's paper.
+BuildSheetInput buildSheetInput(const Record& design, UnitSystem units, const model::ModelFigures* model,
+                                std::optional<double> watts);
 
 // Where a template strip lies on its page, for whoever checks the print.
 struct TemplatePiece {

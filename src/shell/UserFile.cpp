@@ -19,9 +19,12 @@ namespace vx::shell {
 
 namespace {
 
-// Another program may be in the middle of a write: wait a moment for it, but not so long that
-// the window seems to hang; then the caller says that the file is busy.
-constexpr int kBusyTimeoutMs = 1000;
+// Another program may be in the middle of a write: wait for it, then the caller says that the
+// file is busy. Every write takes the write lock as its transaction begins (BEGIN IMMEDIATE), so
+// a wait is only ever for another program's transaction to end, never a deadlock; a write of
+// ours takes milliseconds, but on a loaded machine (or under a sanitizer) another program can
+// hold the lock for more than a second, so the wait is long enough for that.
+constexpr int kBusyTimeoutMs = 5000;
 
 // 1: usr_key is a column of folded names with the unique index on it. Files of the earlier
 // schema (0) had the index on rtrim(USER) COLLATE NOCASE, which folds A to Z only.

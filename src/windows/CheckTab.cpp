@@ -11,12 +11,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
-#include <filesystem>
 
 #include "calc/LogCalibration.h"
 #include "calc/Picture.h"
-#include "calc/Power.h"
-#include "files/FileText.h"
 #include "form/CheckTexts.h"
 #include "platform/page/PagePainter.h"
 #include "platform/page/Paper.h"
@@ -167,26 +164,12 @@ void CheckTab::showModelToLog() {
 
 void CheckTab::showBuildSheet() {
     if (design_[Field::F].isZero()) return;
-    report::BuildSheetInput input;
-    input.design = design_;
-    input.units = units_;
-    input.name = std::filesystem::path(
-                     files::designFileName(design_[Field::F], design_[Field::CD], design_[Field::LD], units_))
-                     .stem()
-                     .string();
+    const auto& result = model_->result();
+    // The model's figures of this very design, and the power the tab's entry gives (none: none).
+    report::BuildSheetInput input = report::buildSheetInput(
+        design_, units_, result && !model_->stale() ? &result->figures : nullptr, model_->watts());
     input.date = report::todayShortDate();
     input.paper = platform::localePaper();
-    if (const auto& result = model_->result(); result && !model_->stale()) {
-        // The model's coil wound on the design's former, and both sides at the transmit power.
-        const model::BuilderFigures built =
-            model::builderFigures(design_, units_, &result->figures, model_->watts().value_or(kDefaultPower));
-        input.model = report::buildSheetModel(result->figures.neededInductanceMicrohenry,
-                                              result->figures.resonanceMHz, built.modelCoil);
-        std::vector<std::string> warnings;
-        if (std::string warning = model::highVoltageMeaning(built); !warning.empty())
-            warnings.push_back(warning);
-        input.power = report::buildSheetPower(built.watts, built.calculatorPower, built.modelPower, warnings);
-    }
     const report::BuildSheet sheet = report::buildSheet(input);
     platform::PreviewPaper paper;
     paper.trueSize = true;

@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -38,7 +37,9 @@ namespace {
 const QColor kEarlier(128, 128, 128);
 const QColor kWarning(160, 0, 0);
 
-enum Column { kCalculator, kModel, kReference };
+// The rows' names stand in the first column, as in the coil check, so that a screen reader reading
+// a row says what its figures are.
+enum Column { kName, kCalculator, kModel, kReference };
 
 const QString kModelHeader = QStringLiteral("Model");
 
@@ -63,25 +64,15 @@ QString unitLabel(std::string_view label, std::string_view unit, UnitSystem unit
     return QStringLiteral("%1 (%2)").arg(qs(label), shown);
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(alignment | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-// Each row as high as its name needs in the row header's width, and the table as high as its
+// Each row as high as its name needs in the first column's width, and the table as high as its
 // rows: in the font the table has now.
 void fitRows(QTableWidget* table) {
-    QHeaderView* down = table->verticalHeader();
-    const QFontMetrics metrics(down->font());
-    const int line = std::max(metrics.height(), table->fontMetrics().height()) + 6;
-    const int room =
-        down->width() - 2 * down->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, down) - 4;
+    const QFontMetrics metrics(table->font());
+    const int line = metrics.height() + 6;
+    const int room = table->columnWidth(kName) - 8;
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int row = 0; row < table->rowCount(); ++row) {
-        const QString name =
-            table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString();
+        const QString name = table->item(row, kName) ? table->item(row, kName)->text() : QString();
         const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, name);
         table->setRowHeight(row, std::max(line, needed.height() + 6));
         height += table->rowHeight(row);
@@ -105,40 +96,27 @@ private:
     QTableWidget* table_;
 };
 
-// A table of figures: the rows' names in its row header, the columns' in its column header, its
-// size fixed to its rows. A Tab stop of its own (Tab enters and leaves it), the arrows move
-// through its cells, and a screen reader reads each with its row and column.
+// A table of figures: the rows' names in its first column (wrapping within its width, each row
+// as high as its name needs), the columns' names in its column header, its size fixed to its
+// rows. A Tab stop of its own (Tab enters and leaves it), the arrows move through its cells, and
+// a screen reader reads each row with its name and each cell with its column.
 QTableWidget* figureTable(const QString& name, const QString& accessibleName, const QString& description,
-                          const QStringList& columns, const QStringList& rows, int headerWidth,
-                          int columnWidth, QWidget* parent) {
-    // The current cell framed while the table has the focus, and told as the focus comes in.
-    auto* table = new platform::KeyboardTable(parent);
-    table->setRowCount(static_cast<int>(rows.size()));
-    table->setColumnCount(static_cast<int>(columns.size()));
+                          const QStringList& columns, const QStringList& rows, int nameWidth, int columnWidth,
+                          QWidget* parent) {
+    auto* table =
+        new platform::ResultTable(accessibleName, QStringList{QStringLiteral("Figure")} + columns, parent);
     table->setObjectName(name);
-    table->setAccessibleName(accessibleName);
     table->setAccessibleDescription(description);
-    table->setHorizontalHeaderLabels(columns);
-    table->setVerticalHeaderLabels(rows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setFocusPolicy(Qt::StrongFocus);
-    table->setTabKeyNavigation(false);
+    for (const QString& row : rows) table->addRow(row);
     table->setWordWrap(true);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its columns fill the section's width, whatever their own widths add up to.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     QHeaderView* across = table->horizontalHeader();
     across->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < table->columnCount(); ++column) {
+    table->setColumnWidth(kName, nameWidth);
+    for (int column = kName + 1; column < table->columnCount(); ++column)
         table->setColumnWidth(column, columnWidth);
-        for (int row = 0; row < table->rowCount(); ++row) table->setItem(row, column, cell(QString()));
-    }
     across->setStretchLastSection(true);
-    // The rows' names wrap within the header's width; each row is as high as its name needs.
-    QHeaderView* down = table->verticalHeader();
-    down->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::Alignment::fromInt(Qt::TextWordWrap));
-    down->setFixedWidth(headerWidth);
-    down->setSectionResizeMode(QHeaderView::Fixed);
     fitRows(table);
     table->installEventFilter(new RowFitter(table));
     return table;
@@ -469,7 +447,7 @@ void ModelSection::showBuilderFigures() {
         const bool model = column == 1;
         const bool shownAtAll = designed && (!model || result_);
         const auto put = [&](int row, const QString& value) {
-            setFigure(winding_, row, column, shownAtAll ? value : QString(), model && stale_);
+            setFigure(winding_, row, kCalculator + column, shownAtAll ? value : QString(), model && stale_);
         };
         put(0, coil.inductance ? text(model::fixed(*coil.inductance, 2)) : QStringLiteral("none"));
         int row = 1;
@@ -487,7 +465,8 @@ void ModelSection::showBuilderFigures() {
         int row = 0;
         for (const model::PowerFigureDef& figure : model::powerFigureTable()) {
             const std::string value = model::figureText(figure, *powers[column]);
-            setFigure(powerTable_, row++, column, shownAtAll ? text(value) : QString(), model && stale_);
+            setFigure(powerTable_, row++, kCalculator + column, shownAtAll ? text(value) : QString(),
+                      model && stale_);
         }
     }
 

@@ -626,10 +626,10 @@ def check_tab(program, design):
     # The model check, run from the keyboard: its figures a table, its chart described.
     figures = find(design, "table", "Model check figures")
     check(figures is not None and figures.get_table_iface() is not None, "the model's figures are no table")
-    check(name(figures.get_table_iface().get_column_header(1)) == "Model",
+    check(name(figures.get_table_iface().get_column_header(2)) == "Model",
           "the model's figures have no column Model")
-    check(name(figures.get_table_iface().get_row_header(0)) == "Resonance (MHz)",
-          "the model's figures have no row headers")
+    check(name(figures.get_table_iface().get_accessible_at(0, 0)) == "Resonance (MHz)",
+          "the model's figures have no row names")
     power = find(design, "text", "Transmit power (W)")
     check(power is not None and text_of(power) == "100", "the transmit power is not a labelled entry")
     for caption in ("The tuning coil to wind", "At the transmit power"):
@@ -816,6 +816,17 @@ def heard_with_orca(program, orca, work):
     check(any("Help page tab" in line for line in orca.press("ctrl+Tab")), "the Help page is not named")
     spoken = orca.press("ctrl+Tab")
     check(any("Check page tab" in line for line in spoken), "the Check page is not named: %r" % spoken)
+    # Flat review reads the page shown, not just the pages' stack ("layered pane", 6 objects in
+    # all): its log (with speech off it speaks nothing) counts the objects it found and names
+    # those it walked through, the coil check's among them.
+    mark = len(orca.lines)
+    orca.press("KP_Subtract")
+    review = orca.lines[mark:]
+    found = [int(m.group(1)) for m in (re.search(r"FLAT REVIEW: (\d+) on-screen objects", line) for line in review)
+             if m]
+    check(found and found[-1] > 20 and any("Wheeler's inductance in µH" in line for line in review),
+          "flat review of the Check page finds %r objects" % found)
+    orca.press("KP_Subtract")  # and out of it again
     table = find(design, "table", "Coil Check", showing=True).get_table_iface()
     spoken = orca.press("Down")
     row = [name(table.get_accessible_at(1, column)) for column in range(3)]
@@ -833,18 +844,19 @@ def heard_with_orca(program, orca, work):
         raise Failure("Tab does not reach Run model")
     orca.press("space")
     figures = find(design, "table", "Model check figures").get_table_iface()
-    wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 1)), timeout=150)
+    wait_for("the model's figures", lambda: name(figures.get_accessible_at(0, 2)), timeout=150)
     spoken = orca.said()
     check(any("Solved by nec2c" in line for line in spoken), "the run's end is not told: %r" % spoken)
-    # The model's figures are named in their row header, which Orca does not read as it reads a
-    # row going up or down; the figures themselves are read whole, and each column's header as
-    # the focus goes across.
+    # Going down, the row is read with its name (the first column), its figures whole; going
+    # across, each figure with its column's header.
     spoken = orca.press("Down")
     row = [name(figures.get_accessible_at(1, column)) for column in range(figures.get_n_columns())]
-    check(all(whole(cell, spoken) for cell in row if cell), "the model's row %r is heard as %r" % (row, spoken))
+    check(row[0] == "Coil inductance for F (µH)" and any(row[0] in line for line in spoken)
+          and all(whole(cell, spoken) for cell in row[1:] if cell),
+          "the model's row %r is heard as %r" % (row, spoken))
     spoken = orca.press("Left")
-    check(any("Calculator column header" in line for line in spoken) and whole(row[0], spoken),
-          "the calculator's %r is heard as %r" % (row[0], spoken))
+    check(any("Calculator column header" in line for line in spoken) and whole(row[1], spoken),
+          "the calculator's %r is heard as %r" % (row[1], spoken))
     orca.press("Escape")
     program.gone("VX Imperial Design", back_to=MENU)
 

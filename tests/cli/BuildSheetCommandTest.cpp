@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace vx::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 
@@ -242,26 +244,43 @@ TEST_P(TemplatesOnPaper, AreTheirTrueSizeOnThePage) {
 INSTANTIATE_TEST_SUITE_P(BuildSheetCommand, TemplatesOnPaper, ::testing::ValuesIn(kCases),
                          vx::testing::rowNames(kCases, &Case::name));
 
-// Page 1 says what the calculation says, and with --model what the model says beside it.
+// A figure as the sheet prints it: its digits grouped in threes.
+std::string grouped(const std::string& plain) {
+    const std::size_t point = std::min(plain.find('.'), plain.size());
+    std::string whole = plain.substr(0, point);
+    for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+    return whole + plain.substr(point);
+}
+
+// The figure after `label` on its line of the page, as a number.
+double figureAfter(const std::string& page, const std::string& label, int which = 0) {
+    const std::size_t at = page.find(label + " ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << label;
+        return 0;
+    }
+    std::istringstream line(page.substr(at + label.size(), page.find('\n', at) - at - label.size()));
+    std::string word;
+    for (int i = 0; i <= which; ++i) line >> word;
+    word.erase(std::remove(word.begin(), word.end(), ','), word.end());
+    return std::atof(word.c_str());
+}
+
+// Page 1 says what the calculation says, the current and voltage at the transmit power with
+// their warning whether or not the model was run, and with --model what the model says beside
+// them.
 TEST(BuildSheetCommand, PageOneHasTheCalculationsAndTheModelsFigures) {
-    const TempFolder folder;
-    const std::string pdf = (folder / "sheet.pdf").string();
     const std::vector<std::string> design = {"F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"};
-    std::vector<std::string> args = {"buildsheet", "--model", "--pdf", pdf, "--paper", "a4"};
-    args.insert(args.end(), design.begin(), design.end());
-    const ProgramRun run = runVxcalc(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> modelArgs = {"model"};
+    std::vector<std::string> modelArgs = {"model", "--power", "100"};
     modelArgs.insert(modelArgs.end(), design.begin(), design.end());
     const ProgramRun model = runVxcalc(modelArgs);
     ASSERT_EQ(model.status, 0) << model.err;
     const ProgramRun calc = runVxcalc({"calc", "F=7.1", "CD=2", "LD=6", "WD=0.04", "SP=0.04", "CCD=1.5"});
     ASSERT_EQ(calc.status, 0) << calc.err;
-
-    const std::string page = textOf(wordsOf(pdf, 1));
     const auto& v = calc.values;
+    const auto& m = model.values;
     const double lead = 6.0;
-    const std::string figures[] = {
+    const std::string calculated[] = {
         "726",
         "Imperial: lengths in inches",
         "Diameter 2.00 in",
@@ -270,23 +289,81 @@ TEST(BuildSheetCommand, PageOneHasTheCalculationsAndTheModelsFigures) {
         "(round x along) " + fixed(std::to_string(2 * std::numbers::pi + 0.5), 2) + " x " +
             fixed(v.at("CCL"), 2) + " in",
         "Overall length " + fixed(v.at("TL"), 2) + " in",
-        "(\u00b5H) " + fixed(v.at("CI"), 2) + " " + fixed(model.values.at("MODEL_L_NEEDED_UH"), 2),
         "Turns " + fixed(v.at("NT"), 2),
         "Coil length " + fixed(v.at("CL"), 2) + " in",
         "Wire length " + fixed(v.at("LW"), 2) + " in",
         "leads " + fixed(std::to_string(std::stod(v.at("LW")) + 2 * lead), 2) + " in",
-        "(MHz) 7.100 " + fixed(model.values.at("MODEL_RESONANCE_MHZ"), 3),
+        "(MHz) 7.100",
         "Turns " + fixed(v.at("PCNT"), 2),
         "Turns " + fixed(v.at("SCT"), 2),
-        // The model's coil as vxcalc model winds it (the turns at F), and both sides at 100 W.
-        "Turns " + fixed(v.at("NT"), 2) + " " + model.values.at("MODEL_TURNS_AT_F"),
-        "Coil length " + fixed(v.at("CL"), 2) + " in " + model.values.at("MODEL_COIL_LENGTH") + " in",
-        "At 100 W",
-        "Feed current (A) " + fixed(model.values.at("CALC_FEED_CURRENT_A"), 2) + " " +
-            fixed(model.values.at("MODEL_FEED_CURRENT_A"), 2),
-        "At 100 W the tuning coil has",
     };
-    for (const std::string& figure : figures) EXPECT_THAT(page, HasSubstr(figure));
+    // At 100 W by the calculator: 0.910 A and 1,002 V RMS across the coil, well below 5 kV peak.
+    const std::string calculatorAt100[] = {
+        "Feed current (A) " + m.at("CALC_FEED_CURRENT_A"),
+        "Tuning coil voltage, RMS (V) " + grouped(m.at("CALC_COIL_VOLTAGE_V")),
+        "Power lost in the coil (W) " + m.at("CALC_COIL_LOSS_W"),
+    };
+    // By the model: 11.113 A and 52,945 V RMS, so the high-voltage warning.
+    const std::string modelAt100[] = {
+        "(\u00b5H) " + fixed(v.at("CI"), 2) + " " + fixed(m.at("MODEL_L_NEEDED_UH"), 2),
+        "(MHz) 7.100 " + fixed(m.at("MODEL_RESONANCE_MHZ"), 3),
+        // The model's coil as vxcalc model winds it (the turns at F).
+        "Turns " + fixed(v.at("NT"), 2) + " " + m.at("MODEL_TURNS_AT_F"),
+        "Coil length " + fixed(v.at("CL"), 2) + " in " + m.at("MODEL_COIL_LENGTH") + " in",
+        "Feed current (A) " + m.at("CALC_FEED_CURRENT_A") + " " + m.at("MODEL_FEED_CURRENT_A"),
+        "Tuning coil voltage, RMS (V) " + grouped(m.at("CALC_COIL_VOLTAGE_V")) + " " +
+            grouped(m.at("MODEL_COIL_VOLTAGE_V")),
+        "Power lost in the coil (W) " + m.at("CALC_COIL_LOSS_W") + " " + m.at("MODEL_COIL_LOSS_W"),
+        "At 100 W the tuning coil has",
+        "peak across it by the model",  // pdftotext writes the apostrophe as &apos;
+    };
+    struct Sheet {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> says;
+        std::vector<std::string> saysNot;
+    } cases[] = {
+        {"without the model, at the default power",
+         {},
+         {std::begin(calculatorAt100), std::end(calculatorAt100)},
+         {"the tuning coil has", "Model: not run Feed"}},
+        {"with the model, at 100 W",
+         {"--model", "--power", "100"},
+         {std::begin(modelAt100), std::end(modelAt100)},
+         {}},
+        // 20 times the power: the calculator's own 1.4 kV peak becomes 6.3 kV.
+        {"without the model, at 2000 W",
+         {"--power", "2000"},
+         {"At 2,000 W Calculator Model: not run",
+          "At 2000 W the tuning coil has 6.3 kV peak across it by the calculator"},
+         {}},
+    };
+    double currentAt100 = 0;
+    for (const Sheet& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        const std::string pdf = (folder / "sheet.pdf").string();
+        std::vector<std::string> args = {"buildsheet", "--pdf", pdf, "--paper", "a4"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), design.begin(), design.end());
+        const ProgramRun run = runVxcalc(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string page = textOf(wordsOf(pdf, 1));
+        for (const std::string& figure : calculated) EXPECT_THAT(page, HasSubstr(figure));
+        for (const std::string& figure : c.says) EXPECT_THAT(page, HasSubstr(figure));
+        for (const std::string& figure : c.saysNot) EXPECT_THAT(page, Not(HasSubstr(figure)));
+        // The peak is √2 times the RMS voltage, and the current goes as the power's root.
+        EXPECT_NEAR(figureAfter(page, "voltage, peak (V)"),
+                    figureAfter(page, "voltage, RMS (V)") * std::numbers::sqrt2, 1.0);
+        if (c.options.empty()) currentAt100 = figureAfter(page, "Feed current (A)");
+        if (std::string(c.name).ends_with("2000 W")) {
+            EXPECT_NEAR(figureAfter(page, "Feed current (A)"), currentAt100 * std::sqrt(20.0), 0.003);
+        }
+        if (!c.options.empty() && c.options[0] == "--model") {
+            EXPECT_NEAR(figureAfter(page, "voltage, peak (V)", 1),
+                        figureAfter(page, "voltage, RMS (V)", 1) * std::numbers::sqrt2, 1.0);
+        }
+    }
 }
 
 TEST(BuildSheetCommand, WrongCommandLinesAndFailures) {
@@ -299,6 +376,9 @@ TEST(BuildSheetCommand, WrongCommandLinesAndFailures) {
     } cases[] = {
         {{"buildsheet", "F=7.1"}, 2, "give the PDF to write with --pdf OUT.pdf"},
         {{"buildsheet", "F=7.1", "--pdf", pdf, "--paper", "a5"}, 2, "--paper 'a5': give a4 or letter"},
+        {{"buildsheet", "F=7.1", "--pdf", pdf, "--power", "200000"},
+         2,
+         "--power '200000': give the transmit power in watts, from 0 to 100000"},
         {{"buildsheet", "XYZ=1", "--pdf", pdf}, 2, "unknown key"},
         {{"buildsheet", "F=7.1", "--pdf", (folder / "missing" / "s.pdf").string()}, 1, "Cannot write"},
     };

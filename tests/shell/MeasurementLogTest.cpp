@@ -267,7 +267,8 @@ TEST_F(MeasurementLogTest, FilesOfTheEarlierSchemasGetTheLogAndKeepEveryProfile)
     }
 }
 
-// Another program holds the file: the change is refused soon, saying so, and nothing is lost.
+// Another program holds the file: the change is refused once the wait for it is over, saying so,
+// and nothing is lost.
 TEST_F(MeasurementLogTest, LockedFileIsReportedAndLosesNothing) {
     auto file = open();
     ASSERT_TRUE(file->addMeasurement(key_, entry("28", "kept")));

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 
 #include "shell/UserFile.h"
 #include "support/Designers.h"
@@ -325,24 +326,32 @@ TEST_F(UserFileTest, RefusesNamesThatWouldBreakTheResultsLines) {
     EXPECT_THAT(names(file->inStoredOrder().value()), ElementsAre("Alice A1A"));
 }
 
-// A file that another program holds locked is reported as busy after a short wait, not after
-// seconds in which the window seems to hang.
-TEST_F(UserFileTest, LockedFileIsReportedBusySoon) {
+// A file that another program holds locked is waited for while that program's transaction
+// lasts, and reported as busy, naming the file, once the wait is over: never a hang.
+TEST_F(UserFileTest, LockedFileIsWaitedForThenReportedBusy) {
     auto file = openFile();
     ASSERT_TRUE(file->insert("Alice A1A"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file->path().c_str(), &other), SQLITE_OK);
+    // A write of another program that ends within moments.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread ending([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    EXPECT_TRUE(file->insert("Bob B2B"));
+    ending.join();
+    // One that goes on.
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const auto start = std::chrono::steady_clock::now();
     const auto read = file->inStoredOrder();
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(read.kind(), StatusKind::Busy);
     EXPECT_THAT(read.reason(), HasSubstr(file->path().string()));
-    EXPECT_LT(waited, std::chrono::seconds(3));  // a guard against a hang, not a speed goal
-    EXPECT_EQ(file->insert("Bob B2B").kind(), StatusKind::Busy);
+    EXPECT_LT(waited, std::chrono::seconds(30));  // a guard against a hang, not a speed goal
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_THAT(names(file->byKey().value()), ElementsAre("Alice A1A"));
+    EXPECT_THAT(names(file->byKey().value()), ElementsAre("Alice A1A", "Bob B2B"));
 }
 
 // A damaged file is reported when it is opened, and left as it is.

@@ -357,17 +357,21 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
                          QAccessible::StaticText),
               nullptr);
 
-    // One table: the figures' names head the rows, the calculator's, the model's (none before a
-    // run) and the short dipole's the columns.
+    // One table: the figures' names in the first column and heading the rows (a screen reader
+    // reads a row with its name), the calculator's, the model's (none before a run) and the short
+    // dipole's the columns.
     QAccessibleTableInterface* table = figures();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 9);
-    ASSERT_EQ(table->columnCount(), 3);
-    EXPECT_EQ(table->columnDescription(0), "Calculator");
-    EXPECT_EQ(table->columnDescription(1), "Model");
-    EXPECT_EQ(table->columnDescription(2), "Short dipole");
-    for (int row = 0; row < 9; ++row)
+    ASSERT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->columnDescription(0), "Figure");
+    EXPECT_EQ(table->columnDescription(1), "Calculator");
+    EXPECT_EQ(table->columnDescription(2), "Model");
+    EXPECT_EQ(table->columnDescription(3), "Short dipole");
+    for (int row = 0; row < 9; ++row) {
         EXPECT_EQ(table->rowDescription(row), QString::fromUtf8(kFigureLabels[row]));
+        EXPECT_EQ(table->cellAt(row, 0)->text(QAccessible::Name), QString::fromUtf8(kFigureLabels[row]));
+    }
     const std::pair<const char*, const char*> calculator[] = {
         {kFigureLabels[0], "7.100"}, {kFigureLabels[1], "24.69"}, {kFigureLabels[2], "120.00"},
         {kFigureLabels[3], "99.39"}, {kFigureLabels[4], "17.51"}, {kFigureLabels[5], "406"},
@@ -403,7 +407,7 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_EQ(QApplication::focusWidget(),
               static_cast<QWidget*>(named<QTableWidget>(&section(), QStringLiteral("modelFigures"))));
     EXPECT_EQ(named<QTableWidget>(&section(), QStringLiteral("modelFigures"))->currentColumn(),
-              1);  // the model's
+              2);  // the model's
     auto* told = window().findChild<QWidget*>("vxAnnouncer");
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(told)->role(), QAccessible::Notification);
@@ -510,13 +514,13 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     enter(Field::MBW, "12");
     EXPECT_NE(figure(kFigureLabels[3], 0), "99.39");
     EXPECT_FALSE(section().stale());
-    EXPECT_EQ(table->columnDescription(1), "Model");
+    EXPECT_EQ(table->columnDescription(2), "Model");
     // One it does see leaves the figures, marked as of the earlier design, until the design is
     // back as it was.
     const QString feedText = figure(kFigureLabels[2], 1);
     enter(Field::CCD, "1.6");
     EXPECT_TRUE(section().stale());
-    EXPECT_EQ(table->columnDescription(1), "Model (earlier)");
+    EXPECT_EQ(table->columnDescription(2), "Model (earlier)");
     EXPECT_EQ(figure(kFigureLabels[2], 1), feedText);
     EXPECT_TRUE(status().contains("before the last change")) << status().toStdString();
     EXPECT_TRUE(accessible("Model impedance chart")
@@ -525,7 +529,7 @@ TEST_F(ModelCheckTest, RunsTheModelReadsItsFiguresExportsTheDeckAndMarksThemWhen
     EXPECT_TRUE(enabled("Run model"));
     enter(Field::CCD, "1.5");
     EXPECT_FALSE(section().stale());
-    EXPECT_EQ(table->columnDescription(1), "Model");
+    EXPECT_EQ(table->columnDescription(2), "Model");
 }
 
 TEST_F(ModelCheckTest, CancelARecalculationThatChangesTheModelAndClosingTheWindowEachEndARun) {

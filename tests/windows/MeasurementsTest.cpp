@@ -26,6 +26,7 @@
 #include "windows/CheckTab.h"
 #include "windows/LogChart.h"
 #include "windows/MeasurementsSection.h"
+#include "windows/ModelSection.h"
 
 using vx::Field;
 using vx::UnitSystem;
@@ -335,6 +336,44 @@ TEST_F(MeasurementsTest, TheBuildSheetGoesToThePreviewerAtItsTrueSize) {
     named<QPushButton>(check_, QStringLiteral("buildSheet"))->click();
     settle();
     EXPECT_EQ(shown, 1);
+}
+
+// The build sheet's current and voltage at the power in the Check tab's entry, with no model run
+// (the first worked example: 0.910 A and 1,002 V RMS at 100 W; 6.3 kV peak at 2000 W, so the
+// warning); with no power in the entry, none.
+TEST_F(MeasurementsTest, TheBuildSheetIsAtTheTabsTransmitPower) {
+    const struct {
+        const char* typed;
+        std::vector<std::string> says;
+        std::vector<std::string> saysNot;
+    } cases[] = {
+        {"100",
+         {"At 100 W | Calculator | Model: not run", "Feed current (A) | 0.910 | \u2013",
+          "Tuning coil voltage, RMS (V) | 1,002 | \u2013"},
+         {"the tuning coil has"}},
+        {"2000",
+         {"At 2,000 W | Calculator", "Feed current (A) | 4.070 | \u2013",
+          "At 2000 W the tuning coil has 6.3 kV peak across it"},
+         {}},
+        {"", {"Source coil, close-wound"}, {"Feed current"}},
+    };
+    QLineEdit* power = named<QLineEdit>(check_->modelSection(), QStringLiteral("transmitPower"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        power->setText(QString::fromUtf8(c.typed));
+        std::string page;
+        vx::platform::PreviewWatcher watcher([&](vx::platform::PagePreview& preview) {
+            for (const vx::platform::PageItem& item : preview.pages().front().items) {
+                if (const auto* text = std::get_if<vx::platform::TextItem>(&item)) page += text->text + " | ";
+            }
+            preview.close();
+        });
+        named<QPushButton>(check_, QStringLiteral("buildSheet"))->click();
+        settle();
+        for (const std::string& figure : c.says) EXPECT_THAT(page, ::testing::HasSubstr(figure));
+        for (const std::string& figure : c.saysNot)
+            EXPECT_THAT(page, ::testing::Not(::testing::HasSubstr(figure)));
+    }
 }
 
 }  // namespace

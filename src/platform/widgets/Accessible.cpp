@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
 #include <QToolButton>
@@ -28,6 +29,7 @@ const char* const kRoleProperty = "vxAccessibleRole";      // int, QAccessible::
 const char* const kTableProperty = "vxAccessibleTable";    // QGridLayout* of a holder, as a QObject*
 const char* const kCellProperty = "vxAccessibleCell";      // bool, a widget in such a grid
 const char* const kNoticeProperty = "vxAccessibleNotice";  // bool, a label told as a notification
+const char* const kPagesProperty = "vxAccessiblePages";    // bool, a tab widget's stack of pages
 const char* const kAnnouncerName = "vxAnnouncer";          // the notification child of a window
 
 QString withoutMnemonic(QString text) {
@@ -415,6 +417,26 @@ public:
     }
 };
 
+// A tab widget's stack of pages, whose only child is the page shown. A screen reader that has
+// seen a page while it was hidden keeps it as not visible (Qt tells it "showing" when the page
+// comes up, never "visible"), and its flat review then stops at the stack; a page it first meets
+// as shown is told whole.
+class ShownPageStack : public QAccessibleWidget {
+public:
+    explicit ShownPageStack(QStackedWidget* stack) : QAccessibleWidget(stack, QAccessible::LayeredPane) {}
+
+    int childCount() const override { return shown() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && shown() != nullptr ? QAccessible::queryAccessibleInterface(shown()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && shown() != nullptr && child->object() == shown() ? 0 : -1;
+    }
+
+private:
+    QWidget* shown() const { return static_cast<QStackedWidget*>(widget())->currentWidget(); }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -430,6 +452,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (const QVariant role = object->property(kRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
+    if (auto* stack = qobject_cast<QStackedWidget*>(object);
+        stack && object->property(kPagesProperty).toBool())
+        return new ShownPageStack(stack);
     return nullptr;
 }
 
@@ -524,6 +549,10 @@ void setPage(QWidget* page, const QString& name) {
     page->setAccessibleName(name);
     page->setProperty(kRoleProperty, static_cast<int>(QAccessible::PageTab));
     forgetInterface(page);
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    if (stack == nullptr || stack->property(kPagesProperty).toBool()) return;
+    stack->setProperty(kPagesProperty, true);
+    forgetInterface(stack);
 }
 
 void announce(QWidget* near, const QString& text) {

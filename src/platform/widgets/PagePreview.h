@@ -43,6 +43,7 @@ public:
     const PreviewPaper& paper() const { return paperOptions_; }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<Page>& pages() const { return pages_; }
     QPrintPreviewWidget* previewWidget() const { return preview_; }
     QAction* savePdfAction() const { return savePdf_; }
 
