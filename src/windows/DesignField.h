@@ -81,6 +81,9 @@ public:
 
     // Text as the clipboard would give it, trimmed and then taken or refused as typing is.
     void pasteText(const QString& text);
+    // Text typed over the whole field and accepted, as typing it and pressing Enter would: taken
+    // or refused by the picture as typing is, then the acceptance the window checks.
+    void enter(const QString& text);
     // The tip of the last refusal, empty when the field has refused nothing since it was shown.
     const QString& refusalTip() const { return refusalTip_; }
 
@@ -99,6 +102,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Enter's part: the acceptance, carrying the typing since the field was last shown.
+    void accept();
     bool takes(const QString& inserted);
     // following: a key after a refused one, held back for the same reason.
     void refuse(EntryProblem problem, bool following = false);
