@@ -2,8 +2,9 @@
 #pragma once
 // One field of the design window: shows a value through its numeric picture, takes typing as
 // the picture and the field's capacity allow, and reports the two events the window handles: a
-// value accepted (Enter, or leaving the field after a change) and any selection of the field
-// (focus or mouse press), which the read-only coil fields react to.
+// value accepted (Enter, leaving the field after a change, or a value entered for the user with
+// enter()) and any selection of the field (focus or mouse press), which the read-only coil fields
+// react to.
 //
 // A key the field refuses is refused visibly (the desktop's beep and a tip at the field saying
 // what it takes), and so is every key typed after it at that place, until the cursor moves or the
