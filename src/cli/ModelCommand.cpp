@@ -162,9 +162,9 @@ Run defineModel(CommandLine& line) {
         "  WARNINGS=                   the model's coil's (as vxcalc coil names them) and\n"
         "                              high-voltage (over 5 kV peak across the coil); comma-separated\n"
         "A figure the model has none of is empty. Several nec2c runs go at once, one for each core\n"
-        "(--jobs); each is stopped after 50 ms per segment and frequency it solves, never less than\n"
-        "a minute (--time-limit). Needs nec2c on PATH (Debian package nec2c); the deck is written\n"
-        "without it.",
+        "(--jobs); each is stopped once it has used 50 ms of processor time per segment and\n"
+        "frequency it solves, never less than a minute (--time-limit: seconds on the clock).\n"
+        "Needs nec2c on PATH (Debian package nec2c); the deck is written without it.",
         "Example: vxcalc model F=7.1 CD=2 LD=6 WD=0.04 SP=0.04 CCD=1.5 --power 100 --sweep sweep.csv");
     line.flag("--metric", options->metric, "compute in millimetres (default: inches)");
     line.value("--deck", options->deck, "OUT.nec", "a file name",

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "base/Process.h"
 #include "base/Text.h"
@@ -160,6 +161,32 @@ std::chrono::seconds nec2cTimeLimit(int segments, std::size_t frequencies) {
     return std::max(kShortestLimit, std::chrono::seconds(static_cast<long long>(std::ceil(work))));
 }
 
+std::optional<std::chrono::milliseconds> processorTime(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    // The command's name may hold blanks and brackets: the fields are counted after its last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    // State is field 3; user time 14 and system time 15, in clock ticks.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14 || number == 15) {
+            unsigned long long ticks = 0;
+            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+            if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+            (number == 14 ? user : system) = ticks;
+        }
+    }
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (perSecond <= 0) return std::nullopt;
+    return std::chrono::milliseconds(
+        static_cast<long long>((user + system) * 1000ULL / static_cast<unsigned long long>(perSecond)));
+}
+
 Nec2c::Nec2c(const std::atomic<bool>& cancelled, std::string program,
              std::optional<std::chrono::seconds> timeLimit)
     : cancelled_(cancelled), program_(std::move(program)), timeLimit_(timeLimit) {}
@@ -242,7 +269,9 @@ Result<std::vector<InputImpedance>> Nec2c::solve(std::string_view deck, int segm
     }
     const pid_t pid = *started;
     const std::chrono::seconds limit = timeLimit_.value_or(nec2cTimeLimit(segments, frequencies));
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const bool onTheClock = timeLimit_.has_value();
+    const auto deadline =
+        std::chrono::steady_clock::now() + (onTheClock ? limit : kWaitingLimitFactor * limit);
     int waitStatus = 0;
     for (;;) {
         const auto polled = pollProcess(pid, program_, kPollStep);
@@ -258,9 +287,17 @@ Result<std::vector<InputImpedance>> Nec2c::solve(std::string_view deck, int segm
             stopGroup(pid, program_);
             return Status::failure(kCancelledText);
         }
+        if (!onTheClock) {
+            if (const auto used = processorTime(pid); used && *used >= limit) {
+                stopGroup(pid, program_);
+                return Status::failure(program_ + " used " + std::to_string(limit.count()) +
+                                       " s of processor time without finishing and was stopped.");
+            }
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             stopGroup(pid, program_);
-            return Status::failure(program_ + " did not finish within " + std::to_string(limit.count()) +
+            const auto waited = onTheClock ? limit : kWaitingLimitFactor * limit;
+            return Status::failure(program_ + " did not finish within " + std::to_string(waited.count()) +
                                    " s and was stopped.");
         }
     }

@@ -5,6 +5,8 @@
 // thread that started it ends (a kill -9 of this program included), the folder removed
 // afterwards. A folder a run left behind (killed before it could remove it) goes on the next.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -25,10 +27,18 @@ inline constexpr const char* kNec2c = "nec2c";
 // What a user without nec2c is told.
 std::string nec2cMissingText();
 
-// How long one nec2c run may take before it is stopped: 50 ms for each segment and frequency
-// (some twenty times what this machine needs for a model of 2000 segments, several hundred
-// times for a small one), and never under a minute.
+// How much processor time one nec2c run may use before it is stopped: 50 ms for each segment
+// and frequency (some twenty times what this machine needs for a model of 2000 segments,
+// several hundred times for a small one), and never under a minute.
 std::chrono::seconds nec2cTimeLimit(int segments, std::size_t frequencies);
+
+// A run without a time limit given is counted in the processor time nec2c itself used, so that
+// a busy machine never stops a sound run; one that uses none (stopped, or waiting on nothing)
+// is stopped once this many times its limit has passed on the clock.
+inline constexpr int kWaitingLimitFactor = 10;
+
+// The processor time (user and system) a running process has used so far; none once it is gone.
+std::optional<std::chrono::milliseconds> processorTime(pid_t pid);
 
 // The beginning of each run's folder name in the temporary folder; the process number follows.
 inline constexpr std::string_view kFolderPrefix = "vx-model-";
@@ -36,7 +46,8 @@ inline constexpr std::string_view kFolderPrefix = "vx-model-";
 class Nec2c {
 public:
     // `cancelled` is watched while nec2c runs; `program` is looked up on PATH. A time limit given
-    // holds for every run; none scales each to its work (nec2cTimeLimit).
+    // holds for every run, on the clock; none scales each to its work (nec2cTimeLimit), in
+    // processor time.
     explicit Nec2c(const std::atomic<bool>& cancelled, std::string program = kNec2c,
                    std::optional<std::chrono::seconds> timeLimit = std::nullopt);
     ~Nec2c();

@@ -181,6 +181,36 @@ TEST(Nec2cTest, TheTimeLimitScalesWithTheWork) {
             << c.segments << " segments, " << c.frequencies << " frequencies";
 }
 
+// The default limit counts nec2c's own processor time, so a busy machine does not stop a sound
+// run: a process that works is charged for its work, one that waits is charged nothing, one
+// that is gone has no time.
+TEST(Nec2cTest, ProcessorTimeIsWhatTheProcessUsed) {
+    const auto start = [](const char* script) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    const pid_t working = start("while :; do :; done");
+    const pid_t waiting = start("exec sleep 600");
+    ASSERT_GT(working, 0);
+    ASSERT_GT(waiting, 0);
+    std::this_thread::sleep_for(1500ms);
+    const auto worked = vx::model::processorTime(working);
+    const auto waited = vx::model::processorTime(waiting);
+    for (const pid_t pid : {working, waiting}) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(worked);
+    ASSERT_TRUE(waited);
+    EXPECT_GT(*worked, 0ms);
+    EXPECT_LT(*waited, 100ms);
+    EXPECT_FALSE(vx::model::processorTime(working)) << "a collected process has no time";
+}
+
 // A stuck nec2c may write gigabytes: a gigabyte of output (a sparse file, so it costs the disk
 // nothing) before its impedances is read in pieces, not into memory.
 TEST(Nec2cTest, AGigabyteOfOutputIsReadInConstantMemory) {
