@@ -225,6 +225,8 @@ vx_room(platform/widgets FLOOR 0 FOLDER src/platform/widgets
 vx_room(base FLOOR ground FOLDER src/base
   HEADERS std posix linux
   OWNS "what every room shares: the error value (`Status` with its kind, `Result<T>`), trimming,
+        a file read whole (missing: nothing; anything but a regular file refused, a pipe never
+        waited on),
         starting another program with an argument list (by `posix_spawn`, or by fork and exec
         for a child that must die with its parent) and telling how it ended, the version,
         comma-separated text read as a stream and written")

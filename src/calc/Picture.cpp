@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/Text.h"
+
 namespace vx {
 
 namespace {
@@ -87,10 +89,7 @@ EntryReading NumericPicture::readEntry(std::string_view text, int wholeDigits) c
         return reading;
     };
     if (static_cast<int>(text.size()) > width) return refuse(EntryProblem::Width);
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    const std::string_view number =
-        first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
+    const std::string_view number = trim(text);
     // With a '.' in the text, commas group digits; without one, a comma is the decimal point.
     const bool commasGroup = number.find('.') != std::string_view::npos;
     std::string literal;

@@ -83,7 +83,66 @@ std::string joinedGroups(const std::vector<std::string>& groups) {
     return out;
 }
 
+// The names of an option as its help row shows them ("-h, --help").
+std::string namesOf(const CLI::Option& option) {
+    std::string names;
+    for (const std::string& name : option.get_snames()) names += (names.empty() ? "-" : ", -") + name;
+    for (const std::string& name : option.get_lnames()) names += (names.empty() ? "--" : ", --") + name;
+    return names;
+}
+
+// Before "--", CLI11 would take -5 or --- for a word; they are options the command does not have.
+const CLI::Validator kNoOption(
+    [](const std::string& word) {
+        return word.size() > 1 && word.front() == '-' ? "an option" : std::string();
+    },
+    "", "");
+
+// As many words as anyone types.
+constexpr int kManyWords = 1 << 24;
+
+bool isFlagOption(const CLI::Option& option) {
+    return option.get_items_expected_max() == 0;
+}
+
 }  // namespace
+
+// CLI11 writes the help from the options it was given, in the house's layout: the usage lines,
+// the description, the words, the options (its own help flag first), the closing lines; every
+// line within 80 columns.
+class CommandLine::Layout : public CLI::Formatter {
+public:
+    explicit Layout(const CommandLine& line) : line_(line) {}
+
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+        std::vector<std::pair<std::string, std::string>> words, options;
+        for (const CLI::Option* option : app->get_options()) {
+            const std::string names = namesOf(*option);
+            if (option->get_positional()) {
+                words.emplace_back(option->get_name(true), option->get_description());
+            } else {
+                options.emplace_back(isFlagOption(*option) ? names : names + " " + option->get_type_name(),
+                                     option->get_description());
+            }
+        }
+        std::size_t width = 0;
+        for (const auto& row : words) width = std::max(width, row.first.size() + 4);
+        for (const auto& row : options) width = std::max(width, row.first.size() + 4);
+        width = std::min(width, kMaxColumn);
+
+        std::string text = line_.usage() + "\n";
+        if (!app->get_description().empty()) text += fitted(app->get_description());
+        if (!words.empty()) text += "\nArguments:\n";
+        for (const auto& [left, help] : words) helpRow(text, left, help, width);
+        text += "\nOptions:\n";
+        for (const auto& [left, help] : options) helpRow(text, left, help, width);
+        if (!app->get_footer().empty()) text += "\n" + fitted(app->get_footer());
+        return text;
+    }
+
+private:
+    const CommandLine& line_;
+};
 
 std::vector<std::string> usageForms(std::string_view name, std::string_view synopsis) {
     std::vector<std::vector<std::string>> alternatives(1);
@@ -216,41 +275,43 @@ std::string fitted(std::string_view text) {
 
 CommandLine::CommandLine(const Command& command)
     : command_(command), app_(std::make_unique<CLI::App>("", "vxcalc " + std::string(command.name))) {
-    // The words are taken from what CLI11 leaves: it would split a word written as [a,b] into
-    // a list and take -5 for a number, where a design file or a name must arrive as typed.
-    app_->allow_extras();
-    app_->set_help_flag();
+    // What CLI11 leaves over is refused: an option the command does not have, a word too many.
+    app_->validate_positionals();
+    app_->set_help_flag("-h,--help", "print this help");
     app_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app_->formatter(std::make_shared<Layout>(*this));
 }
 
 CommandLine::~CommandLine() = default;
 
 void CommandLine::describe(std::string description, std::string footer) {
-    description_ = std::move(description);
-    footer_ = std::move(footer);
+    app_->description(std::move(description));
+    app_->footer(std::move(footer));
 }
 
 void CommandLine::flag(const std::string& name, bool& value, const std::string& help) {
     app_->add_flag(name, value, help);
-    flags_.push_back(name);
-    optionRows_.emplace_back(name, help);
 }
 
 void CommandLine::value(const std::string& name, std::string& value, const std::string& label,
                         const std::string& needs, const std::string& help) {
-    app_->add_option(name, value, help);
+    app_->add_option(name, value, help)->type_name(label);
     values_.push_back({name, needs, &value});
-    optionRows_.emplace_back(name + " " + label, help);
 }
 
 void CommandLine::words(const std::string& label, std::vector<std::string>& words, const std::string& help) {
-    words_ = {label, help, &words, nullptr};
-    hasWords_ = true;
+    // One word at a time, so that CLI11 takes a word written as [a,b] as typed, not as a list.
+    wordsOption_ = app_->add_option(label, words, help)
+                       ->expected(kManyWords)
+                       ->allow_extra_args(false)
+                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                       ->check(kNoOption);
+    manyWords_ = &words;
 }
 
 void CommandLine::word(const std::string& label, std::string& word, const std::string& help) {
-    words_ = {label, help, nullptr, &word};
-    hasWords_ = true;
+    wordsOption_ = app_->add_option(label, word, help)->check(kNoOption);
+    oneWord_ = &word;
 }
 
 bool CommandLine::asksForHelp(const std::vector<std::string>& args) {
@@ -267,7 +328,8 @@ const CommandLine::ValueOption* CommandLine::valueOption(std::string_view name) 
 }
 
 bool CommandLine::isFlag(std::string_view name) const {
-    return std::ranges::find(flags_, name) != flags_.end();
+    const CLI::Option* option = app_->get_option_no_throw(std::string(name));
+    return option != nullptr && isFlagOption(*option) && option != app_->get_help_ptr();
 }
 
 Status CommandLine::read(const std::vector<std::string>& args) {
@@ -291,6 +353,14 @@ Status CommandLine::read(const std::vector<std::string>& args) {
     std::ranges::reverse(options);  // CLI11 takes its arguments from the back
     try {
         app_->parse(options);
+    } catch (const CLI::ExtrasError&) {
+        // An option the command does not have comes before a word too many.
+        const std::vector<std::string> extras = app_->remaining();
+        for (const std::string& extra : extras) {
+            if (extra.size() > 1 && extra.front() == '-')
+                return Status::failure("unknown option '" + extra + "'");
+        }
+        return unexpected(extras.front());
     } catch (const CLI::ArgumentMismatch& mismatch) {
         // A value option that ends the arguments; CLI11 names it first.
         const std::string_view what = mismatch.what();
@@ -305,41 +375,37 @@ Status CommandLine::read(const std::vector<std::string>& args) {
         if (app_->count(option.name) > 0 && option.value->empty()) return needs(option);
     }
 
-    std::vector<std::string> words;
-    for (const std::string& extra : app_->remaining()) {
-        if (extra.size() > 1 && extra.front() == '-')
-            return Status::failure("unknown option '" + extra + "'");
-        words.push_back(extra);
+    // The words after "--" are never options, so CLI11 does not see them.
+    std::vector<std::string> after(dashes == args.end() ? dashes : dashes + 1, args.end());
+    if (manyWords_ != nullptr) {
+        manyWords_->insert(manyWords_->end(), after.begin(), after.end());
+        return Status::ok();
     }
-    if (dashes != args.end()) words.insert(words.end(), dashes + 1, args.end());
-    return takeWords(std::move(words));
+    if (oneWord_ != nullptr && wordsOption_->count() == 0) {
+        if (after.empty()) return Status::failure(wordsOption_->get_name(true) + " is missing");
+        *oneWord_ = after.front();
+        after.erase(after.begin());
+    }
+    if (!after.empty()) return unexpected(after.front());
+    return Status::ok();
 }
 
-Status CommandLine::takeWords(std::vector<std::string> words) {
-    if (!hasWords_) {
-        if (!words.empty()) return Status::failure("unexpected argument '" + words.front() + "'");
-        return Status::ok();
-    }
-    if (words_.many) {
-        *words_.many = std::move(words);
-        return Status::ok();
-    }
-    if (words.empty()) return Status::failure(words_.label + " is missing");
-    if (words.size() > 1)
-        return Status::failure("unexpected argument '" + words[1] + "' after " + words_.label);
-    *words_.one = std::move(words.front());
-    return Status::ok();
+Status CommandLine::unexpected(const std::string& word) const {
+    return Status::failure("unexpected argument '" + word + "'" +
+                           (oneWord_ != nullptr ? " after " + wordsOption_->get_name(true) : std::string()));
 }
 
 CommandLine::Declared CommandLine::declared() const {
     Declared out;
-    out.flags = flags_;
-    for (const auto& [left, help] : optionRows_) {
-        const std::size_t space = left.find(' ');
-        if (space != std::string::npos)
-            out.values.emplace_back(left.substr(0, space), left.substr(space + 1));
+    for (const CLI::Option* option : app_->get_options()) {
+        if (option == app_->get_help_ptr() || option->get_positional()) continue;
+        if (isFlagOption(*option)) {
+            out.flags.push_back(namesOf(*option));
+        } else {
+            out.values.emplace_back(namesOf(*option), option->get_type_name());
+        }
     }
-    if (hasWords_) out.wordsLabel = words_.label;
+    if (wordsOption_ != nullptr) out.wordsLabel = wordsOption_->get_name(true);
     out.wordChoices = wordChoices_;
     return out;
 }
@@ -351,23 +417,7 @@ std::string CommandLine::usage() const {
 }
 
 std::string CommandLine::help() const {
-    std::vector<std::pair<std::string, std::string>> options = {{"-h, --help", "print this help"}};
-    options.insert(options.end(), optionRows_.begin(), optionRows_.end());
-    std::size_t width = 0;
-    for (const auto& option : options) width = std::max(width, option.first.size() + 4);
-    if (hasWords_) width = std::max(width, words_.label.size() + 4);
-    width = std::min(width, kMaxColumn);
-
-    std::string text = usage() + "\n";
-    if (!description_.empty()) text += fitted(description_);
-    if (hasWords_) {
-        text += "\nArguments:\n";
-        helpRow(text, words_.label, words_.help, width);
-    }
-    text += "\nOptions:\n";
-    for (const auto& [left, line] : options) helpRow(text, left, line, width);
-    if (!footer_.empty()) text += "\n" + fitted(footer_);
-    return text;
+    return app_->help();
 }
 
 std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The command line of one vxcalc command: its definition declares the options (read by CLI11,
-// as --dir DIR or --dir=DIR) and the words, and gets the help and the messages that name the
-// argument at fault from here.
+// The command line of one vxcalc command: its definition declares the options (--dir DIR or
+// --dir=DIR) and the words to CLI11, which reads them, refuses what the command does not take
+// and writes the help; the messages name the argument at fault.
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace vx::cli {
 
@@ -70,26 +71,19 @@ private:
         std::string needs;
         std::string* value;
     };
-    struct Words {
-        std::string label;
-        std::string help;
-        std::vector<std::string>* many = nullptr;
-        std::string* one = nullptr;
-    };
-
     const ValueOption* valueOption(std::string_view name) const;
     bool isFlag(std::string_view name) const;
-    Status takeWords(std::vector<std::string> words);
+    // A word where none belongs, or one too many.
+    Status unexpected(const std::string& word) const;
+
+    class Layout;  // the help's layout, CLI11's formatter
 
     const Command& command_;
-    std::unique_ptr<CLI::App> app_;  // only CommandLine.cpp sees CLI11
-    std::vector<std::string> flags_;
-    std::vector<std::pair<std::string, std::string>> optionRows_;  // for the help, as declared
-    std::vector<ValueOption> values_;
-    Words words_;
-    bool hasWords_ = false;
-    std::string description_;
-    std::string footer_;
+    std::unique_ptr<CLI::App> app_;             // only CommandLine.cpp sees CLI11; it holds the options
+    std::vector<ValueOption> values_;           // what each value option needs, for the messages
+    const CLI::Option* wordsOption_ = nullptr;  // the words, as CLI11 takes them
+    std::vector<std::string>* manyWords_ = nullptr;
+    std::string* oneWord_ = nullptr;
     std::vector<std::string> wordChoices_;
 };
 

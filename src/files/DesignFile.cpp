@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/WholeFile.h"
 #include "files/FileText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/ProfileFile.h"
@@ -32,7 +33,7 @@ bool writtenBySaves(std::string_view name) {
 template <typename Writes>
 Status update(const fs::path& file, Writes&& writes) {
     platform::removeStaleTemporaries(file.has_parent_path() ? file.parent_path() : ".", writtenBySaves);
-    Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
+    Result<std::optional<std::string>> bytes = readWholeFile(file);
     if (!bytes) return bytes.status();
     const bool existed = bytes->has_value();
     ProfileFile profile(existed ? std::move(**bytes) : std::string());
@@ -56,7 +57,7 @@ Result<int> readDesign(const fs::path& file, Record& record) {
     std::error_code ec;
     if (fs::is_directory(file, ec))
         return Status::failure(StatusKind::Invalid, "Cannot read \"" + file.string() + "\": it is a folder");
-    Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
+    Result<std::optional<std::string>> bytes = readWholeFile(file);
     if (!bytes) return bytes.status();
     if (!bytes->has_value())
         return Status::failure(StatusKind::NotFound, "Cannot read \"" + file.string() + "\": no such file");
@@ -70,7 +71,7 @@ Result<int> readDesign(const fs::path& file, Record& record) {
 }
 
 std::optional<HeldDesign> otherDesignAt(const fs::path& file, const Record& record, int unitKey) {
-    Result<std::optional<std::string>> bytes = platform::readWholeFile(file);
+    Result<std::optional<std::string>> bytes = readWholeFile(file);
     if (!bytes || !bytes->has_value()) return std::nullopt;
     const ProfileFile profile(std::move(**bytes));
     const bool holdsADesign = profile.value(kDesignSection, kUnitKeyRead).has_value() ||

@@ -172,10 +172,6 @@ std::string_view labelOf(const FieldRow& row, UnitSystem units) {
     return row.imperialLabel;
 }
 
-std::span<const ButtonDef> designButtons() {
-    return kButtons;
-}
-
 const ButtonDef& designButton(ButtonId id) {
     for (const auto& def : kButtons) {
         if (def.id == id) return def;

@@ -61,7 +61,6 @@ struct ButtonDef {
     std::string_view caption;
     std::string_view tip;  // lines separated by '\n'
 };
-std::span<const ButtonDef> designButtons();
 const ButtonDef& designButton(ButtonId id);
 
 // Everything in which the two windows differ besides the labels.

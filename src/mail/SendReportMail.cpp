@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail/SendReportMail.h"
 
-#include <fstream>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
+#include "base/Text.h"
+#include "base/WholeFile.h"
 #include "mail/MailOutcome.h"
 
 namespace vx::mail {
@@ -12,9 +16,8 @@ namespace {
 
 using platform::RecipientType;
 
-std::string clipped(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+std::string clipped(std::string_view text) {
+    return std::string(rtrim(text));
 }
 
 bool endsWithSeparator(const std::string& folder) {
@@ -23,16 +26,18 @@ bool endsWithSeparator(const std::string& folder) {
 
 // The body: every line with its trailing blanks removed, nothing between the lines.
 bool readBody(const std::string& path, std::string& body) {
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        body += clipped(std::move(line));
+    if (path.empty()) return false;
+    const Result<std::optional<std::string>> read = readWholeFile(path);
+    if (!read || !*read) return false;
+    const std::string_view text = **read;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        body += rtrim(line);
+        start = end + 1;
     }
-    return in.eof();
+    return true;
 }
 
 // A list is split at every comma outside quotes, pieces untrimmed and empty ones kept; the last
@@ -50,17 +55,7 @@ void addRecipients(platform::MailItem& item, const std::string& list, RecipientT
     }
 }
 
-std::string afterLastSeparator(const std::string& path) {
-    const auto last = path.find_last_of("/\\");
-    return last == std::string::npos ? path : path.substr(last + 1);
-}
-
 }  // namespace
-
-std::vector<std::string>& extraMailAttachments() {
-    static std::vector<std::string> list;
-    return list;
-}
 
 std::optional<ComposedReportMail> composeReportMail(const ReportMailRequest& request,
                                                     platform::MailProgram& program,
@@ -85,10 +80,6 @@ std::optional<ComposedReportMail> composeReportMail(const ReportMailRequest& req
             source = folder + (endsWithSeparator(folder) ? "" : "/") + name + ".RTF";
         }
         item.addAttachment(source, 1, 1, name + ".rtf");
-    }
-    for (const auto& extra : extraMailAttachments()) {
-        const std::string path = clipped(extra);
-        item.addAttachment(path, 1, 1, afterLastSeparator(path));
     }
 
     addRecipients(item, request.to, RecipientType::To);

@@ -18,10 +18,6 @@
 
 namespace vx::mail {
 
-// The program-wide list of extra mail attachments (full paths). The report documents step
-// empties it; nothing adds to it.
-std::vector<std::string>& extraMailAttachments();
-
 struct ReportMailContext {
     platform::MailProgram& program;
     // Where a blank attachment folder points; empty: the folder DQ under the current folder.

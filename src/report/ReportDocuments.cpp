@@ -399,8 +399,6 @@ HtmlResult BuildHtmlPage(const DocumentRun& run, const HtmlPageInputs& inputs, R
 
 ReportDocumentsResult MakeReportDocuments(const std::vector<std::string>& pageMetafiles,
                                           const ReportDocumentsSetup& setup) {
-    // Nothing in the program adds extra attachments; emptying the list keeps it so.
-    mail::extraMailAttachments().clear();
     if (setup.waitCursor) setup.waitCursor(true);
     std::error_code ignored;
     const fs::path working = setup.workingFolder.empty() ? fs::current_path(ignored) : setup.workingFolder;

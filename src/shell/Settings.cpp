@@ -9,9 +9,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
+#include "base/WholeFile.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/ProfileFile.h"
 
@@ -94,11 +95,11 @@ Status SettingsManager::write() const {
         std::filesystem::create_directories(folder, ec);
         if (ec) return Status::failure("Cannot create the folder " + folder.string() + ": " + ec.message());
     }
-    bool exists = std::filesystem::exists(file_, ec);
     // Replacing a file we could not read would lose whatever else it holds.
-    if (exists && !std::ifstream(file_, std::ios::binary))
-        return Status::failure("Cannot read the file " + file_.string() + ": " + std::strerror(errno));
-    auto profile = platform::ProfileFile::read(file_);
+    Result<std::optional<std::string>> bytes = readWholeFile(file_);
+    if (!bytes) return bytes.status();
+    const bool exists = bytes->has_value();
+    platform::ProfileFile profile(exists ? std::move(**bytes) : std::string());
     // No setting is stored through the manager, so its list of sections is always empty.
     if (!profile.set(kSectors, kSectionCount, "0") && exists) return Status::ok();
     return platform::writeFileAtomically(file_, profile.bytes());

@@ -266,11 +266,12 @@ std::filesystem::path UserFile::pathIn(const std::filesystem::path& folder) {
     return folder / kUserFileName;
 }
 
-UserFile::UserFile(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
-
-UserFile::~UserFile() {
-    sqlite3_close_v2(db_);
+void UserFile::CloseDatabase::operator()(sqlite3* db) const {
+    // A statement left open cannot keep the connection: it closes once the last one is done.
+    sqlite3_close_v2(db);
 }
+
+UserFile::UserFile(std::filesystem::path path, Database db) : path_(std::move(path)), db_(std::move(db)) {}
 
 Result<std::shared_ptr<UserFile>> UserFile::open(const std::filesystem::path& folder) {
     auto path = pathIn(folder);
@@ -282,18 +283,16 @@ Result<std::shared_ptr<UserFile>> UserFile::open(const std::filesystem::path& fo
         r.open.erase(it);
     }
 
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, userFileVfs());
-    if (code != SQLITE_OK) {
-        Status failed =
-            Status::failure(kindOf(db, code), errorMessage(path, "opening", systemText(db, code)));
-        sqlite3_close_v2(db);
-        return failed;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // From here the file closes the connection, whatever happens.
-    std::shared_ptr<UserFile> file(new UserFile(path, db));
+    sqlite3* opened = nullptr;
+    const int code =
+        sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, userFileVfs());
+    Database db(opened);  // even a failed open leaves a connection to close
+    if (code != SQLITE_OK)
+        return Status::failure(kindOf(db.get(), code),
+                               errorMessage(path, "opening", systemText(db.get(), code)));
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    std::shared_ptr<UserFile> file(new UserFile(path, std::move(db)));
     if (Status checked = file->check(); !checked) return checked;
     if (Status prepared = file->prepare(); !prepared) {
         // A read-only file of the earlier schema can still be read; only a write fails, saying why.
@@ -314,13 +313,13 @@ bool UserFile::isOpen(const std::filesystem::path& folder) {
 }
 
 Status UserFile::failure(std::string_view doing) const {
-    const int code = sqlite3_extended_errcode(db_);
-    return Status::failure(kindOf(db_, code), errorMessage(path_, doing, systemText(db_, code)));
+    const int code = sqlite3_extended_errcode(db_.get());
+    return Status::failure(kindOf(db_.get(), code), errorMessage(path_, doing, systemText(db_.get(), code)));
 }
 
 // A damaged file is reported, and left as it is rather than written further.
 Status UserFile::check() {
-    Statement stmt(db_, "PRAGMA quick_check");
+    Statement stmt(db_.get(), "PRAGMA quick_check");
     std::vector<std::string> findings;
     int code;
     while ((code = stmt.step()) == SQLITE_ROW) findings.push_back(stmt.text(0));
@@ -336,7 +335,7 @@ Result<UserFile::SchemaState> UserFile::inspect() const {
     SchemaState state;
     {
         Statement stmt(
-            db_,
+            db_.get(),
             "SELECT type, sql, name FROM sqlite_master WHERE name IN ('VX1', 'usr_key', 'measurements')");
         int code;
         while ((code = stmt.step()) == SQLITE_ROW) {
@@ -351,12 +350,12 @@ Result<UserFile::SchemaState> UserFile::inspect() const {
         if (code != SQLITE_DONE) return failure("opening");
     }
     if (state.table) {
-        Statement stmt(db_, "PRAGMA table_info(VX1)");
+        Statement stmt(db_.get(), "PRAGMA table_info(VX1)");
         int code;
         while ((code = stmt.step()) == SQLITE_ROW) state.column = state.column || stmt.text(1) == "usr_key";
         if (code != SQLITE_DONE) return failure("opening");
     }
-    Statement stmt(db_, "PRAGMA user_version");
+    Statement stmt(db_.get(), "PRAGMA user_version");
     if (stmt.step() != SQLITE_ROW) return failure("opening");
     state.version = sqlite3_column_int(stmt.get(), 0);
     return state;
@@ -377,11 +376,11 @@ Status UserFile::prepare() {
     }
     if (keyed) return Status::ok();
     // A new file, a file of the earlier schema, or records that another program wrote.
-    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return failure("opening");
+    if (exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return failure("opening");
     Status done = upgrade();
-    if (done && exec(db_, "COMMIT") != SQLITE_OK) done = failure("opening");
+    if (done && exec(db_.get(), "COMMIT") != SQLITE_OK) done = failure("opening");
     if (!done) {
-        exec(db_, "ROLLBACK");
+        exec(db_.get(), "ROLLBACK");
         hasKeyColumn_ = state->column;
         hasMeasurements_ = state->measurements;
     }
@@ -393,26 +392,29 @@ Status UserFile::prepare() {
 Status UserFile::upgrade() {
     const auto state = inspect();
     if (!state) return state.status();
-    if (exec(db_, kCreateTable) != SQLITE_OK) return failure("opening");
+    if (exec(db_.get(), kCreateTable) != SQLITE_OK) return failure("opening");
     if (!state->column && state->table) {
-        if (exec(db_, "ALTER TABLE VX1 ADD COLUMN usr_key TEXT") != SQLITE_OK) return failure("upgrading");
+        if (exec(db_.get(), "ALTER TABLE VX1 ADD COLUMN usr_key TEXT") != SQLITE_OK)
+            return failure("upgrading");
     }
     hasKeyColumn_ = true;
-    if (!state->index && exec(db_, "DROP INDEX IF EXISTS usr_key") != SQLITE_OK) return failure("upgrading");
+    if (!state->index && exec(db_.get(), "DROP INDEX IF EXISTS usr_key") != SQLITE_OK)
+        return failure("upgrading");
     if (Status keyed = rekey(); !keyed) return keyed;
-    if (!state->index && exec(db_, kCreateKey) != SQLITE_OK) return failure("upgrading");
-    if (exec(db_, kCreateMeasurements) != SQLITE_OK || exec(db_, kCreateMeasurementsIndex) != SQLITE_OK)
+    if (!state->index && exec(db_.get(), kCreateKey) != SQLITE_OK) return failure("upgrading");
+    if (exec(db_.get(), kCreateMeasurements) != SQLITE_OK ||
+        exec(db_.get(), kCreateMeasurementsIndex) != SQLITE_OK)
         return failure("upgrading");
     hasMeasurements_ = true;
     const std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    if (state->version < kSchemaVersion && exec(db_, version.c_str()) != SQLITE_OK)
+    if (state->version < kSchemaVersion && exec(db_.get(), version.c_str()) != SQLITE_OK)
         return failure("upgrading");
     return Status::ok();
 }
 
 Result<std::vector<KeyedRow>> UserFile::rows() const {
-    Statement stmt(db_, hasKeyColumn_ ? "SELECT id, USER, usr_key FROM VX1 ORDER BY id"
-                                      : "SELECT id, USER, NULL FROM VX1 ORDER BY id");
+    Statement stmt(db_.get(), hasKeyColumn_ ? "SELECT id, USER, usr_key FROM VX1 ORDER BY id"
+                                            : "SELECT id, USER, NULL FROM VX1 ORDER BY id");
     std::vector<KeyedRow> rows;
     int code;
     while ((code = stmt.step()) == SQLITE_ROW) {
@@ -439,7 +441,7 @@ Status UserFile::rekey() {
     // Out of the way first, so that no two records hold one key in between.
     for (bool clearing : {true, false}) {
         for (const KeyedRow* row : changed) {
-            Statement stmt(db_, "UPDATE VX1 SET usr_key = ?1 WHERE id = ?2");
+            Statement stmt(db_.get(), "UPDATE VX1 SET usr_key = ?1 WHERE id = ?2");
             if (clearing) {
                 stmt.bindNull(1);
             } else {
@@ -455,11 +457,11 @@ Status UserFile::rekey() {
 template <typename Work>
 Status UserFile::write(std::string_view doing, Work&& work) {
     if (!writable_) return writable_;
-    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return failure(doing);
+    if (exec(db_.get(), "BEGIN IMMEDIATE") != SQLITE_OK) return failure(doing);
     Status done = rekey();
     if (done) done = work();
-    if (done && exec(db_, "COMMIT") != SQLITE_OK) done = failure(doing);
-    if (!done) exec(db_, "ROLLBACK");
+    if (done && exec(db_.get(), "COMMIT") != SQLITE_OK) done = failure(doing);
+    if (!done) exec(db_.get(), "ROLLBACK");
     return done;
 }
 
@@ -512,13 +514,13 @@ Result<std::int64_t> UserFile::insert(std::string_view user) {
     const std::string padded = paddedUser(trimmedName(user));
     std::int64_t id = 0;
     Status done = write("writing", [&] {
-        Statement stmt(db_, "INSERT INTO VX1 (USER, usr_key) VALUES (?1, ?2)");
+        Statement stmt(db_.get(), "INSERT INTO VX1 (USER, usr_key) VALUES (?1, ?2)");
         stmt.bindText(1, padded);
         stmt.bindText(2, userKeyOf(padded));
         const int code = stmt.step();
         if (code == SQLITE_CONSTRAINT_UNIQUE) return duplicate(userKeyOf(padded));
         if (code != SQLITE_DONE) return failure("writing");
-        id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_.get()));
         return Status::ok();
     });
     if (!done) return done;
@@ -529,14 +531,14 @@ Status UserFile::update(std::int64_t id, std::string_view user) {
     if (Status name = checkDesignerName(user); !name) return name;
     const std::string padded = paddedUser(trimmedName(user));
     return write("writing", [&] {
-        Statement stmt(db_, "UPDATE VX1 SET USER = ?1, usr_key = ?2 WHERE id = ?3");
+        Statement stmt(db_.get(), "UPDATE VX1 SET USER = ?1, usr_key = ?2 WHERE id = ?3");
         stmt.bindText(1, padded);
         stmt.bindText(2, userKeyOf(padded));
         stmt.bindId(3, id);
         const int code = stmt.step();
         if (code == SQLITE_CONSTRAINT_UNIQUE) return duplicate(userKeyOf(padded));
         if (code != SQLITE_DONE) return failure("writing");
-        if (sqlite3_changes(db_) == 0)
+        if (sqlite3_changes(db_.get()) == 0)
             return Status::failure(StatusKind::NotFound,
                                    errorMessage(path_, "writing", "the record is no longer there"));
         return Status::ok();
@@ -546,7 +548,7 @@ Status UserFile::update(std::int64_t id, std::string_view user) {
 // Inside a transaction: the refusal of a name whose key `key` a record holds already, quoting
 // that record's name.
 Status UserFile::duplicate(const std::string& key) const {
-    Statement stmt(db_, "SELECT USER FROM VX1 WHERE usr_key = ?1");
+    Statement stmt(db_.get(), "SELECT USER FROM VX1 WHERE usr_key = ?1");
     stmt.bindText(1, key);
     const std::string stored = stmt.step() == SQLITE_ROW ? stmt.text(0) : std::string();
     return Status::failure(StatusKind::AlreadyExists, duplicateKeyMessage(stored));
@@ -554,10 +556,10 @@ Status UserFile::duplicate(const std::string& key) const {
 
 Status UserFile::remove(std::int64_t id) {
     return write("deleting from", [&] {
-        Statement stmt(db_, "DELETE FROM VX1 WHERE id = ?1");
+        Statement stmt(db_.get(), "DELETE FROM VX1 WHERE id = ?1");
         stmt.bindId(1, id);
         if (stmt.step() != SQLITE_DONE) return failure("deleting from");
-        if (sqlite3_changes(db_) == 0)
+        if (sqlite3_changes(db_.get()) == 0)
             return Status::failure(StatusKind::NotFound,
                                    errorMessage(path_, "deleting from", "the record is no longer there"));
         return Status::ok();
@@ -641,7 +643,7 @@ Result<UserFile::MeasurementList> UserFile::measurementRows(const DesignKey* des
     if (design) sql += " WHERE units = ?1 AND design = ?2";
     if (id) sql += " WHERE id = ?1";
     sql += " ORDER BY measured_on, id";
-    Statement stmt(db_, sql.c_str());
+    Statement stmt(db_.get(), sql.c_str());
     if (design) {
         stmt.bindText(1, std::string(unitsName(design->units)));
         stmt.bindText(2, design->entries);
@@ -679,14 +681,14 @@ Result<std::int64_t> UserFile::addMeasurement(const DesignKey& design, const Mea
     std::int64_t id = 0;
     Status done = write("writing", [&] {
         Statement stmt(
-            db_,
+            db_.get(),
             "INSERT INTO measurements (units, design, measured_on, turns, resonance_mhz, "
             "bandwidth_khz, bandwidth_kind, swr, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         stmt.bindText(1, std::string(unitsName(design.units)));
         stmt.bindText(2, design.entries);
         bindMeasurement(stmt, 3, entry);
         if (stmt.step() != SQLITE_DONE) return failure("writing");
-        id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_));
+        id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_.get()));
         return Status::ok();
     });
     if (!done) return done;
@@ -696,13 +698,13 @@ Result<std::int64_t> UserFile::addMeasurement(const DesignKey& design, const Mea
 Status UserFile::updateMeasurement(const Measurement& entry) {
     if (Status checked = checkMeasurement(entry); !checked) return checked;
     return write("writing", [&] {
-        Statement stmt(db_,
+        Statement stmt(db_.get(),
                        "UPDATE measurements SET measured_on = ?1, turns = ?2, resonance_mhz = ?3, "
                        "bandwidth_khz = ?4, bandwidth_kind = ?5, swr = ?6, note = ?7 WHERE id = ?8");
         bindMeasurement(stmt, 1, entry);
         stmt.bindId(8, entry.id);
         if (stmt.step() != SQLITE_DONE) return failure("writing");
-        if (sqlite3_changes(db_) == 0)
+        if (sqlite3_changes(db_.get()) == 0)
             return Status::failure(StatusKind::NotFound,
                                    errorMessage(path_, "writing", "the measurement is no longer there"));
         return Status::ok();
@@ -711,10 +713,10 @@ Status UserFile::updateMeasurement(const Measurement& entry) {
 
 Status UserFile::removeMeasurement(std::int64_t id) {
     return write("deleting from", [&] {
-        Statement stmt(db_, "DELETE FROM measurements WHERE id = ?1");
+        Statement stmt(db_.get(), "DELETE FROM measurements WHERE id = ?1");
         stmt.bindId(1, id);
         if (stmt.step() != SQLITE_DONE) return failure("deleting from");
-        if (sqlite3_changes(db_) == 0)
+        if (sqlite3_changes(db_.get()) == 0)
             return Status::failure(StatusKind::NotFound, errorMessage(path_, "deleting from",
                                                                       "the measurement is no longer there"));
         return Status::ok();

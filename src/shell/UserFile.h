@@ -56,7 +56,7 @@ class UserFile {
 public:
     UserFile(const UserFile&) = delete;
     UserFile& operator=(const UserFile&) = delete;
-    ~UserFile();
+    ~UserFile() = default;
 
     static std::filesystem::path pathIn(const std::filesystem::path& folder);
     // Counted open of the user file in folder, created empty when missing, checked (a damaged
@@ -105,7 +105,13 @@ public:
 
 private:
     struct SchemaState;
-    UserFile(std::filesystem::path path, sqlite3* db);
+    // Closes the connection however the file's life ends.
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+
+    UserFile(std::filesystem::path path, Database db);
     Status failure(std::string_view doing) const;
     Status check();
     Status prepare();
@@ -120,7 +126,7 @@ private:
     Status write(std::string_view doing, Work&& work);
 
     std::filesystem::path path_;
-    sqlite3* db_;
+    Database db_;
     bool hasKeyColumn_ = false;
     bool hasMeasurements_ = false;
     // Why the file cannot be written (read-only and of the earlier schema), or ok.

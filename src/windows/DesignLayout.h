@@ -28,7 +28,6 @@ using form::ButtonDef;
 using form::ButtonId;
 using form::Column;
 using form::designButton;
-using form::designButtons;
 using form::designFieldRow;
 using form::designFieldRows;
 using form::designSections;

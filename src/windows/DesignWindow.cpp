@@ -39,9 +39,9 @@
 #include "windows/Dialogs.h"
 #include "windows/EmailResultsButton.h"
 #include "windows/LaunchMessages.h"
+#include "windows/Launching.h"
 #include "windows/ModelSection.h"
 #include "windows/PrintVX.h"
-#include "windows/WaitCursor.h"
 #include "windows/WindowFit.h"
 
 namespace vx::windows {
@@ -60,7 +60,6 @@ constexpr ColumnGeometry kRight{306, 150, 458, 58};
 constexpr int kRowHeight = 10;
 constexpr int kFieldHeight = 9;
 constexpr int kHeadingHeight = 12;
-constexpr std::chrono::milliseconds kStartingTime{5000};
 
 // Disabled controls keep the style's grey, so that they look disabled.
 void setTextColour(QWidget* widget, const QColor& colour, QPalette::ColorRole role) {
@@ -798,14 +797,12 @@ void DesignWindow::openSpreadsheet() {
     updateStep();
     const std::filesystem::path results = workingFolder() / files::kResultsFileName;
     platform::Spreadsheet spreadsheet(shell::setting(shell::Setting::Spreadsheet), *launcher_);
-    QPointer<DesignWindow> self(this);
-    const auto busy = busyWhileStarting();
-    spreadsheet.open(results, [self, results, busy](const platform::LaunchOutcome& outcome) {
-        busy->restore();
-        if (!self || outcome.ok()) return;
-        const LaunchMessage message = spreadsheetErrorMessage(outcome, results);
-        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
-    });
+    launchFor(
+        this, {.busyWhileStarting = true},
+        [&](platform::LaunchHandler handler) { spreadsheet.open(results, std::move(handler)); },
+        [results](const platform::LaunchOutcome& outcome) {
+            return spreadsheetErrorMessage(outcome, results);
+        });
 }
 
 void DesignWindow::emailResults() {
@@ -822,25 +819,15 @@ void DesignWindow::emailResults() {
     sendResultsMail(this, folder);  // the window's buttons show busy until the mail program has it
 }
 
-std::shared_ptr<WaitCursor> DesignWindow::busyWhileStarting() {
-    // The buttons show busy until the program has ended or has run for as long as a failure to
-    // start would take to show; a program that stays (the spreadsheet itself) does not keep them so.
-    auto busy = std::make_shared<WaitCursor>(this);
-    QTimer::singleShot(kStartingTime, this, [busy] { busy->restore(); });
-    return busy;
-}
-
 void DesignWindow::openForum() {
     const std::string address = shell::setting(shell::Setting::ForumUrl);
     platform::LinkLauncher link(shell::setting(shell::Setting::Browser), *launcher_);
-    QPointer<DesignWindow> self(this);
-    const auto busy = busyWhileStarting();
-    link.open(address, [self, address, busy](const platform::LaunchOutcome& outcome) {
-        busy->restore();
-        if (!self || outcome.ok()) return;
-        const LaunchMessage message = shellExecuteErrorMessage(outcome, address);
-        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
-    });
+    launchFor(
+        this, {.busyWhileStarting = true},
+        [&](platform::LaunchHandler handler) { link.open(address, std::move(handler)); },
+        [address](const platform::LaunchOutcome& outcome) {
+            return shellExecuteErrorMessage(outcome, address);
+        });
 }
 
 void DesignWindow::closeWindow() {

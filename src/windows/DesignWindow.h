@@ -31,7 +31,6 @@ namespace vx::windows {
 
 class CheckTab;
 class DesignField;
-class WaitCursor;
 
 // Opens the Imperial or the Metric design window modally and returns when it closes.
 void runDesignWindow(QWidget* parent, vx::UnitSystem units);
@@ -129,7 +128,6 @@ private:
     // The user file of the working folder, opened anew when the folder has changed.
     Status useUserFileOf(const std::filesystem::path& folder);
     Result<std::string> firstDesigner();
-    std::shared_ptr<WaitCursor> busyWhileStarting();
 
     UnitSystem units_;
     const UnitVariant& variant_;

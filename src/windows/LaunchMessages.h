@@ -15,7 +15,8 @@ struct LaunchMessage {
 };
 
 // An address the desktop would not open: caption "Shell Execute Error: N", text with the error
-// number, the reason and the address, one to a line.
+// number (or the exit status of a program that ran and failed), the reason and the address, one
+// to a line.
 LaunchMessage shellExecuteErrorMessage(const platform::LaunchOutcome& outcome, const std::string& address);
 
 // No spreadsheet program took the results file.

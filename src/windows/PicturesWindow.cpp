@@ -12,6 +12,7 @@
 #include "shell/Settings.h"
 #include "windows/Dialogs.h"
 #include "windows/LaunchMessages.h"
+#include "windows/Launching.h"
 #include "windows/MenuLayout.h"
 
 namespace vx::windows {
@@ -101,12 +102,11 @@ void PicturesWindow::writeToContact(const QString& target) {
     // The desktop opens a mailto: address in the user's mail program.
     const std::string address = target.toStdString();
     platform::LinkLauncher link(shell::setting(shell::Setting::Browser), *launcher_);
-    QPointer<PicturesWindow> self(this);
-    link.open(address, [self, address](const platform::LaunchOutcome& outcome) {
-        if (!self || outcome.ok()) return;
-        const LaunchMessage message = shellExecuteErrorMessage(outcome, address);
-        showMessage(self, QString::fromStdString(message.text), QString::fromStdString(message.caption));
-    });
+    launchFor(
+        this, {}, [&](platform::LaunchHandler handler) { link.open(address, std::move(handler)); },
+        [address](const platform::LaunchOutcome& outcome) {
+            return shellExecuteErrorMessage(outcome, address);
+        });
 }
 
 void pictures(QWidget* parent) {

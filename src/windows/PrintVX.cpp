@@ -7,11 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "base/Text.h"
 #include "platform/widgets/PagePreview.h"
 #include "report/DesignReport.h"
 #include "report/ReportOutput.h"
 #include "shell/ProgramState.h"
-#include "shell/UserFile.h"
 #include "windows/Dialogs.h"
 #include "windows/ReportProgress.h"
 #include "windows/WaitCursor.h"
@@ -67,26 +67,17 @@ ReportHooks& reportHooks() {
 
 void PrintVX(QWidget* parent, const QString& file) {
     // Preparing the values: the design as last saved; this also sets the unit flag.
-    QString name = file;
-    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    const std::string name(rtrim(file.toStdString()));
     const ReportHooks& hooks = reportHooks();
-    report::ReportValues values = report::prepareReportValues(
-        fs::path(name.toStdString()), hooks.today ? hooks.today() : report::todayShortDate());
+    report::ReportValues values =
+        report::prepareReportValues(fs::path(name), hooks.today ? hooks.today() : report::todayShortDate());
 
-    // The user file stays open for the report's lifetime.
-    const auto userFile = shell::UserFile::open(workingFolder());
-    std::vector<std::string> designers;
-    Status failure = userFile.status();
-    if (userFile) {
-        const auto records = (*userFile)->byKey();
-        if (records) {
-            for (const auto& record : *records) designers.push_back(shell::trimmedUser(record.user));
-        }
-        failure = records.status();
-    }
-    if (!failure) showUserFileError(parent, failure);
+    // A user file that cannot be read is told, and the report has no pages.
+    Result<std::vector<std::string>> designers = report::readDesigners(workingFolder());
+    if (!designers) showUserFileError(parent, designers.status());
 
-    report::DesignReport run(std::move(values), std::move(designers));
+    report::DesignReport run(std::move(values),
+                             designers ? std::move(designers).value() : std::vector<std::string>());
     bool completed = false;
     if (run.recordCount() == 0) {
         showMessage(parent, kNoRecordsText, kNoRecordsCaption);

@@ -13,6 +13,7 @@
 #include "shell/Settings.h"
 #include "windows/Dialogs.h"
 #include "windows/LaunchMessages.h"
+#include "windows/Launching.h"
 
 namespace vx::windows {
 
@@ -25,12 +26,12 @@ void openUserGuide(QWidget* parent) {
     }
     const std::string address = QUrl::fromLocalFile(guide).toString().toStdString();
     platform::LinkLauncher link(shell::setting(shell::Setting::Browser));
-    QPointer<QWidget> window(parent);
-    link.open(address, [window, address](const platform::LaunchOutcome& outcome) {
-        if (outcome.ok()) return;
-        const LaunchMessage message = shellExecuteErrorMessage(outcome, address);
-        showMessage(window, QString::fromStdString(message.text), QString::fromStdString(message.caption));
-    });
+    launchFor(
+        parent, {.tellOnceClosed = true},
+        [&](platform::LaunchHandler handler) { link.open(address, std::move(handler)); },
+        [address](const platform::LaunchOutcome& outcome) {
+            return shellExecuteErrorMessage(outcome, address);
+        });
 }
 
 HelpKey::HelpKey(QObject* parent) : QObject(parent) {

@@ -124,6 +124,8 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         {{"calc", "-5"}, "vxcalc calc: unknown option '-5'"},
         {{"users", "add", "-x- DL1"}, "vxcalc users: unknown option '-x- DL1'"},
         {{"report", "a.ini", "--documents", "-p"}, "vxcalc report: unknown option '-p'"},
+        {{"load", "---"}, "vxcalc load: unknown option '---'"},
+        {{"load", "a.ini", "b.ini", "--bogus"}, "vxcalc load: unknown option '--bogus'"},
         // a value missing or empty, in either form
         {{"calc", "--runs"}, "vxcalc calc: --runs needs a number of runs"},
         {{"calc", "--runs="}, "vxcalc calc: --runs needs a number of runs"},
@@ -148,6 +150,10 @@ TEST_F(CommandLineTest, WrongCommandLinesExitTwoNamingTheArgument) {
         // too few or too many words
         {{"load"}, "vxcalc load: FILE is missing"},
         {{"load", "a.ini", "b.ini"}, "vxcalc load: unexpected argument 'b.ini' after FILE"},
+        {{"load", "a.ini", "--", "b.ini"}, "vxcalc load: unexpected argument 'b.ini' after FILE"},
+        {{"load", "--", "a.ini", "-b"}, "vxcalc load: unexpected argument '-b' after FILE"},
+        {{"keys", "x"}, "vxcalc keys: unexpected argument 'x'"},
+        {{"keys", "--", "-x"}, "vxcalc keys: unexpected argument '-x'"},
         {{"report", "--documents"}, "vxcalc report: FILE is missing"},
         {{"report", "a.ini", "b.ini", "--documents"}, "vxcalc report: unexpected argument 'b.ini' after FILE"},
         {{"users"}, "vxcalc users: ACTION is missing: list, add, rename or remove"},

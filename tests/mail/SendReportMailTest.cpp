@@ -53,9 +53,7 @@ protected:
         std::filesystem::create_directories(documents);
         spit(documents / "Report.RTF", "{\\rtf1}");
         body = write("dq47.html", "<HTML>  \r\n\r\n<BODY>\r\n</HTML>\r\n");
-        extraMailAttachments().clear();
     }
-    void TearDown() override { extraMailAttachments().clear(); }
 
     std::string write(const std::string& name, const std::string& text) const {
         spit(dir / name, text);
@@ -234,20 +232,6 @@ TEST_F(SendReportMailTest, AnUnreadableBodyFileEndsWithOneBeforeAnythingIsShown)
         EXPECT_EQ(program->itemsCreated(), 0);
         EXPECT_TRUE(program->handOffs().empty());
     }
-}
-
-TEST_F(SendReportMailTest, ExtraAttachmentsFollowTheDocument) {
-    spit(dir / "notes.txt", "n");
-    extraMailAttachments() = {(dir / "notes.txt").string() + "  ", "C:\\data\\old.csv", "plain"};
-    ReportMailRequest request = reportRequest();
-    run(request);
-    std::vector<std::pair<std::string, std::string>> got;
-    for (const auto& a : handed().attachments()) got.emplace_back(a.source.string(), a.displayName);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {(documents / "Report.RTF").string(), "Report.rtf"},
-                       {(dir / "notes.txt").string(), "notes.txt"},
-                       {"C:\\data\\old.csv", "old.csv"},
-                       {"plain", "plain"}}));
 }
 
 TEST_F(SendReportMailTest, TheWindowTellsWhatDidNotGoThrough) {

@@ -6,28 +6,51 @@
 namespace vx::windows {
 namespace {
 
+// A program that could not be started is told by the system's error number, one that ran and
+// failed by its exit status.
 TEST(LaunchMessagesTest, SayWhichProgramFailedWithItsNumberAndReason) {
     const std::string forum = "https://forum.vx-antenna.example/index.php?board=1&topic='vx';$(id)";
-    const platform::LaunchOutcome browser{
-        "xdg-open",
-        {forum},
-        true,
-        3,
-        "xdg-open ended with exit status 3. A required tool could not be found."};
-    const LaunchMessage link = shellExecuteErrorMessage(browser, forum);
-    EXPECT_EQ(link.caption, "Shell Execute Error: 3");
-    EXPECT_EQ(link.text, "Error number: 3\nReason: " + browser.reason + "\nAddress: " + forum);
-
-    const platform::LaunchOutcome sheet{"vx-no-spreadsheet",
-                                        {"/data/vx.csv"},
-                                        false,
-                                        2,
-                                        "vx-no-spreadsheet could not be started: No such file or directory."};
-    const LaunchMessage results = spreadsheetErrorMessage(sheet, "/data/vx.csv");
-    EXPECT_EQ(results.caption, "VX Error Message");
-    EXPECT_EQ(results.text,
-              "The results file could not be opened in a spreadsheet program.\n/data/vx.csv\nError 2: " +
-                  sheet.reason);
+    const platform::LaunchOutcome browserFailed{
+        "xdg-open", {forum}, true,
+        0,          3,       "xdg-open ended with exit status 3. A required tool could not be found."};
+    const platform::LaunchOutcome noBrowser{"vx-no-browser",
+                                            {forum},
+                                            false,
+                                            2,
+                                            0,
+                                            "vx-no-browser could not be started: No such file or directory."};
+    const platform::LaunchOutcome sheetFailed{
+        "exits-3", {"/data/vx.csv"}, true, 0, 3, "exits-3 ended with exit status 3."};
+    const platform::LaunchOutcome noSheet{
+        "vx-no-spreadsheet",
+        {"/data/vx.csv"},
+        false,
+        2,
+        0,
+        "vx-no-spreadsheet could not be started: No such file or directory."};
+    struct Case {
+        const char* name;
+        LaunchMessage message;
+        std::string caption;
+        std::string text;
+    };
+    const std::string sheetText =
+        "The results file could not be opened in a spreadsheet program.\n/data/vx.csv\n";
+    const Case cases[] = {
+        {"browser ended badly", shellExecuteErrorMessage(browserFailed, forum), "Shell Execute Error: 3",
+         "Exit status: 3\nReason: " + browserFailed.reason + "\nAddress: " + forum},
+        {"no browser", shellExecuteErrorMessage(noBrowser, forum), "Shell Execute Error: 2",
+         "Error number: 2\nReason: " + noBrowser.reason + "\nAddress: " + forum},
+        {"spreadsheet ended badly", spreadsheetErrorMessage(sheetFailed, "/data/vx.csv"), "VX Error Message",
+         sheetText + "Exit status 3: " + sheetFailed.reason},
+        {"no spreadsheet", spreadsheetErrorMessage(noSheet, "/data/vx.csv"), "VX Error Message",
+         sheetText + "Error 2: " + noSheet.reason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.message.caption, c.caption);
+        EXPECT_EQ(c.message.text, c.text);
+    }
 }
 
 }  // namespace

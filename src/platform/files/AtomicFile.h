@@ -84,9 +84,4 @@ private:
 // The whole of `bytes` as the output `path` (see OutputFile).
 Status writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole content of a file about to be rewritten. A missing file is no error (nothing); a
-// file that is there but cannot be read is, since rewriting it from nothing would lose its
-// other lines.
-Result<std::optional<std::string>> readWholeFile(const std::filesystem::path& path);
-
 }  // namespace vx::platform

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/Text.h"
-#include "platform/files/AtomicFile.h"
+#include "base/WholeFile.h"
 
 namespace vx::platform {
 

@@ -51,7 +51,7 @@ void deliver(const LaunchHandler& handler, LaunchOutcome outcome) {
 void waitFor(pid_t pid, LaunchOutcome outcome, LaunchHandler handler) {
     // A wait that fails (the child reaped elsewhere) counts as a program that ran.
     if (const Result<int> ended = waitForProcess(pid, outcome.program); ended && exitCodeOf(*ended) != 0) {
-        outcome.errorNumber = exitCodeOf(*ended);
+        outcome.exitStatus = exitCodeOf(*ended);
         outcome.reason = exitReason(outcome.program, *ended);
     }
     deliver(handler, std::move(outcome));
@@ -61,7 +61,7 @@ void waitFor(pid_t pid, LaunchOutcome outcome, LaunchHandler handler) {
 
 void ProgramLauncher::start(const std::string& program, const std::vector<std::string>& arguments,
                             LaunchHandler handler) {
-    LaunchOutcome outcome{program, arguments, false, 0, {}};
+    LaunchOutcome outcome{program, arguments, false, 0, 0, {}};
     const Result<pid_t> started = startProcess(program, arguments);
     if (!started) {
         const int error = started.status().systemError();

@@ -12,10 +12,11 @@ namespace vx::platform {
 struct LaunchOutcome {
     std::string program;
     std::vector<std::string> arguments;
-    bool started = false;  // the program ran; otherwise errorNumber is the system's error number
-    int errorNumber = 0;   // 0 when all went well; the exit status (128 + signal) of a failed program
+    bool started = false;  // the program ran
+    int errorNumber = 0;   // why it could not be started (the system's error number); 0 once started
+    int exitStatus = 0;    // how a program that ran ended: its exit status, 128 + signal when killed
     std::string reason;    // why it failed, for the user
-    bool ok() const { return errorNumber == 0; }
+    bool ok() const { return errorNumber == 0 && exitStatus == 0; }
 };
 
 // Called once per start: when the program could not be started, or when it has ended. While a Qt

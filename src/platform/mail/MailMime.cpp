@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
+#include "base/WholeFile.h"
 #include "platform/mail/MailText.h"
 
 namespace vx::platform {
@@ -67,12 +67,13 @@ Status addAddresses(GMimeMessage* message, const MailItem& item, RecipientType t
     return Status::ok();
 }
 
+// An attachment that went between the look and the read is not left out unseen.
 Result<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return Status::failure(StatusKind::Io, path.string() + " could not be read");
-    return bytes;
+    Result<std::optional<std::string>> read = readWholeFile(path);
+    if (!read) return read.status();
+    if (!*read)
+        return Status::failure(StatusKind::NotFound, "Cannot read \"" + path.string() + "\": it is gone");
+    return std::move(**read);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/Text.h"
+
 namespace vx::platform {
 
 namespace {
@@ -128,7 +130,7 @@ std::string htmlToPlainText(std::string_view html) {
     std::size_t newlines = 0;
     for (char c : text) {
         if (c == '\n') {
-            while (!out.empty() && out.back() == ' ') out.pop_back();
+            out.resize(rtrim(out).size());
             ++newlines;
             continue;
         }
@@ -137,7 +139,7 @@ std::string htmlToPlainText(std::string_view html) {
         if (c == ' ' && (out.empty() || out.back() == '\n')) continue;
         out += c;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out.resize(rtrim(out).size());
     return out;
 }
 

@@ -155,7 +155,6 @@ TEST_F(AtomicFileTest, FollowsLinksAndReplacesOnlyFiles) {
         EXPECT_NE(status.reason().find("it is not a file"), std::string::npos);
     }
     EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.ini"));
-    EXPECT_FALSE(readWholeFile(folder_ / "pipe.ini"));  // and it does not wait for a writer
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFolderFails) {

@@ -33,10 +33,11 @@ TEST(LinkLauncherTest, FailureGivesTheNumberAndTheReason) {
     struct Case {
         std::string browser;
         int errorNumber;
+        int exitStatus;
         std::string reason;
     } cases[] = {
-        {"xdg-open", 3, "A required tool could not be found."},
-        {"vx-no-browser", 2, "No such file or directory"},
+        {"xdg-open", 0, 3, "A required tool could not be found."},
+        {"vx-no-browser", 2, 0, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.browser);
@@ -44,6 +45,7 @@ TEST(LinkLauncherTest, FailureGivesTheNumberAndTheReason) {
         auto outcome = openLink(link, kForum);
         ASSERT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.errorNumber, c.errorNumber);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
         EXPECT_THAT(outcome.reason, HasSubstr(c.reason));
     }
 }
@@ -53,7 +55,7 @@ TEST(LinkLauncherTest, StartsThroughTheLauncherItIsGiven) {
     struct Recording : ProgramLauncher {
         void start(const std::string& program, const std::vector<std::string>& arguments,
                    LaunchHandler handler) override {
-            calls.push_back({program, arguments, true, 0, {}});
+            calls.push_back({program, arguments, true, 0, 0, {}});
             handler(calls.back());
         }
         std::vector<LaunchOutcome> calls;

@@ -54,14 +54,15 @@ TEST_F(ProgramLauncherTest, ReportsWhyAProgramFailed) {
         std::string program;
         bool started;
         int errorNumber;
+        int exitStatus;
         std::string reason;
     } cases[] = {
-        {"exits-3", true, 3, "exits-3 ended with exit status 3."},
-        {"xdg-open", true, 3, "xdg-open ended with exit status 3. A required tool could not be found."},
-        {"vx-no-such-program", false, ENOENT,
+        {"exits-3", true, 0, 3, "exits-3 ended with exit status 3."},
+        {"xdg-open", true, 0, 3, "xdg-open ended with exit status 3. A required tool could not be found."},
+        {"vx-no-such-program", false, ENOENT, 0,
          "vx-no-such-program could not be started: No such file or directory."},
-        {"not-executable", false, EACCES, "not-executable could not be started: Permission denied."},
-        {"", false, ENOENT, "No program is set: No such file or directory."},
+        {"not-executable", false, EACCES, 0, "not-executable could not be started: Permission denied."},
+        {"", false, ENOENT, 0, "No program is set: No such file or directory."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
@@ -69,6 +70,7 @@ TEST_F(ProgramLauncherTest, ReportsWhyAProgramFailed) {
         EXPECT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.started, c.started);
         EXPECT_EQ(outcome.errorNumber, c.errorNumber);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
         EXPECT_EQ(outcome.reason, c.reason);
         EXPECT_EQ(outcome.program, c.program);
         EXPECT_THAT(outcome.arguments, ElementsAre("https://forum.vx-antenna.example/"));
@@ -78,7 +80,7 @@ TEST_F(ProgramLauncherTest, ReportsWhyAProgramFailed) {
 TEST_F(ProgramLauncherTest, ReportsAProgramEndedByASignal) {
     fakes.addScript("killed", "#!/bin/sh\nkill -TERM $$\n");
     auto outcome = run("killed", {});
-    EXPECT_EQ(outcome.errorNumber, 128 + SIGTERM);
+    EXPECT_EQ(outcome.exitStatus, 128 + SIGTERM);
     EXPECT_THAT(outcome.reason, HasSubstr("signal"));
 }
 
@@ -104,7 +106,7 @@ TEST_F(ProgramLauncherTest, DeliversTheOutcomeInTheApplicationsEventLoop) {
     loop.exec();
     EXPECT_FALSE(calledDuringStart);
     EXPECT_EQ(thread, application.thread());
-    EXPECT_EQ(seen.errorNumber, 3);
+    EXPECT_EQ(seen.exitStatus, 3);
 }
 
 }  // namespace

@@ -37,16 +37,18 @@ TEST(SpreadsheetTest, FailureGivesTheNumberAndTheReason) {
     const struct {
         const char* program;
         int errorNumber;
+        int exitStatus;
         const char* reason;
     } cases[] = {
-        {"exits-3", 3, "exits-3 ended with exit status 3."},
-        {"vx-no-spreadsheet", 2, "vx-no-spreadsheet could not be started: No such file or directory."}};
+        {"exits-3", 0, 3, "exits-3 ended with exit status 3."},
+        {"vx-no-spreadsheet", 2, 0, "vx-no-spreadsheet could not be started: No such file or directory."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         Spreadsheet sheet(c.program);
         auto outcome = openSheet(sheet, "/data/vx.csv");
         ASSERT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.errorNumber, c.errorNumber);
+        EXPECT_EQ(outcome.exitStatus, c.exitStatus);
         EXPECT_THAT(outcome.reason, HasSubstr(c.reason));
     }
 }
