@@ -163,7 +163,8 @@ vx_room(shell FLOOR 1 FOLDER src/shell
   PUBLIC calc base
   PRIVATE platform/files sqlite
   HEADERS std posix
-  OWNS "program-wide state (unit flag, report mode), the desktop program's command line, where the
+  OWNS "program-wide state (unit flag, report mode, the last design window's design where the
+        band sweep starts), the desktop program's command line, where the
         program's own files stand (`share/vx` beside the running program: the examples, the user
         guide), the user file (names compared in Unicode normalization form C under case folding,
         without invisible code points or blanks at their ends, from tables that

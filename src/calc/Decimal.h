@@ -3,6 +3,7 @@
 // Exact signed decimal: the number type of every formula of the design.
 
 #include <array>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -95,6 +96,10 @@ private:
     static constexpr std::uint64_t kSizeMask = 0xff;
     static constexpr std::uint64_t kNegative = std::uint64_t{1} << 16;
     static constexpr std::uint64_t shapeOf(int size, int scale, bool negative) {
+        // The limbs there are, and the places every operation rounds to (the powers of ten
+        // that bound a value are indexed by its scale).
+        assert(size >= 0 && size <= 4);
+        assert(scale >= 0 && scale <= kPlaces);
         return static_cast<std::uint64_t>(size) | (static_cast<std::uint64_t>(scale) << 8) |
                (negative ? kNegative : 0);
     }

@@ -75,6 +75,7 @@ const std::array<FieldDef, kFieldCount>& fieldTable() {
 }
 
 const FieldDef& fieldDef(Field field) {
+    assert(static_cast<std::size_t>(field) < kFieldCount);  // a Field made from a number
     return kTable[static_cast<std::size_t>(field)];
 }
 

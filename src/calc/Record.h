@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -140,7 +141,10 @@ public:
     friend bool operator==(const Record&, const Record&) = default;
 
 private:
-    static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+    static std::size_t index(Field field) {
+        assert(static_cast<std::size_t>(field) < kFieldCount);  // a Field made from a number
+        return static_cast<std::size_t>(field);
+    }
     std::array<Decimal, kFieldCount> values_{};
     std::bitset<kFieldCount> saturated_;
 };

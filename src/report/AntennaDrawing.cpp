@@ -316,21 +316,20 @@ struct Part {
     int top = 0;
 };
 
-}  // namespace
+// The upper cylinder, the tuning coil between its spacings, the lower cylinder: the parts the
+// dimension chain and the overall length measure, the first of the stack.
+constexpr std::size_t kChainParts = 5;
 
-LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, const DrawingBox& box,
-                                       int finestPitch) {
-    const Proportions p = proportions(design);
-    const Formatter f{units};
-    finestPitch = std::max(finestPitch, 4);
-
+// The stack from the top: the cylinders and the tuning coil with the spacings between them, then
+// the phasing and the source coil on leads below; each labelled with the design's own figures,
+// also where the drawing stands in for missing ones.
+std::vector<Part> stackParts(const Record& design, const Proportions& p, const Formatter& f) {
     const double pitch = magnitude(design, SP);
     const double phasingTurns = magnitude(design, PCNT);
     const double phasingDiameter =
         magnitude(design, PCCD) > 0.0 ? magnitude(design, PCCD) : p.cylinderDiameter;
     const double sourceTurns = magnitude(design, SCT);
     const double sourceDiameter = magnitude(design, SCD) > 0.0 ? magnitude(design, SCD) : p.coilDiameter;
-    // The labels give the design's own figures, also where the drawing stands in for missing ones.
     const std::string cylinderLength = f.length(magnitude(design, CCL));
     const std::string cylinderDiameter = f.length(magnitude(design, CD)) + " dia.";
     const std::string gap = f.length(p.gapFromLength && !p.typical ? p.gap : magnitude(design, CD));
@@ -338,7 +337,7 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
     const std::string pitchText = f.length(pitch, 3);
     const std::string overallText = f.length(magnitude(design, TL));
 
-    std::vector<Part> parts = {
+    return {
         {Part::Cylinder,
          p.cylinderLength,
          p.cylinderDiameter,
@@ -383,11 +382,13 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
           f.length(magnitude(design, SCD)) + " dia."},
          ""},
     };
+}
 
-    // The description: each named part's label as a sentence (the abbreviation spelt out), and
-    // what the drawing says besides.
-    LabelledDrawing out;
-    if (p.typical) out.description.push_back("Not calculated yet: the parts in a typical proportion");
+// Each named part's label as a sentence (the abbreviation spelt out), and what the drawing says
+// besides.
+std::vector<std::string> describeParts(const std::vector<Part>& parts, bool typical) {
+    std::vector<std::string> description;
+    if (typical) description.push_back("Not calculated yet: the parts in a typical proportion");
     for (const Part& part : parts) {
         if (!part.title.empty()) {
             std::string sentence = part.title + ": ";
@@ -395,37 +396,57 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
                 sentence += (i ? ", " : "") + part.details[i];
             for (std::size_t at; (at = sentence.find(" dia.")) != std::string::npos;)
                 sentence.replace(at, 5, " diameter");
-            out.description.push_back(sentence);
+            description.push_back(sentence);
         }
-        if (!part.spoken.empty()) out.description.push_back(part.spoken);
+        if (!part.spoken.empty()) description.push_back(part.spoken);
     }
+    return description;
+}
 
-    // Columns from the left: the overall length, the dimension chain, the antenna, the labels.
-    const int lh = lineHeight();
-    int overallWidth = std::max(textWidth("Overall", kLabel), textWidth(overallText, kLabelBold));
-    int chainWidth = 0;
-    int labelWidth = 0;
+// The columns from the left: the overall length's text and line, the dimension chain's texts
+// and line, the antenna, the labels. Each text column is as wide as its widest text, within its
+// share of the box.
+struct Columns {
+    int overallWidth, chainWidth, labelWidth;
+    int overallLine, chainLine;  // where the two dimension lines stand
+    int antennaLeft, antennaRight, centre;
+};
+
+Columns columnsFor(const std::vector<Part>& parts, const std::string& overallText, const DrawingBox& box) {
+    Columns c{};
+    c.overallWidth = std::max(textWidth("Overall", kLabel), textWidth(overallText, kLabelBold));
     for (const Part& part : parts) {
-        chainWidth = std::max(chainWidth, textWidth(part.chain, kLabel));
-        labelWidth = std::max(labelWidth, textWidth(part.title, kLabelBold));
-        for (const auto& detail : part.details) labelWidth = std::max(labelWidth, textWidth(detail, kLabel));
+        c.chainWidth = std::max(c.chainWidth, textWidth(part.chain, kLabel));
+        c.labelWidth = std::max(c.labelWidth, textWidth(part.title, kLabelBold));
+        for (const auto& detail : part.details)
+            c.labelWidth = std::max(c.labelWidth, textWidth(detail, kLabel));
     }
     const int inner = std::max(box.width - 2 * kMargin, 4 * kLabelMinimumPart);
-    overallWidth = std::min(overallWidth, inner / 6);
-    chainWidth = std::min(chainWidth, inner / 4);
-    labelWidth = std::min(labelWidth, inner * 2 / 5);
-    const int overallLine = box.x + kMargin + overallWidth + kGapX;
-    const int chainLine = overallLine + 2 * kGapX + chainWidth;
-    const int antennaLeft = chainLine + kGapX;
-    const int antennaRight =
-        std::max(box.x + box.width - kMargin - labelWidth - 2 * kGapX, antennaLeft + kLabelMinimumPart);
-    const int antennaWidth = antennaRight - antennaLeft;
-    const int centre = antennaLeft + antennaWidth / 2;
+    c.overallWidth = std::min(c.overallWidth, inner / 6);
+    c.chainWidth = std::min(c.chainWidth, inner / 4);
+    c.labelWidth = std::min(c.labelWidth, inner * 2 / 5);
+    c.overallLine = box.x + kMargin + c.overallWidth + kGapX;
+    c.chainLine = c.overallLine + 2 * kGapX + c.chainWidth;
+    c.antennaLeft = c.chainLine + kGapX;
+    c.antennaRight =
+        std::max(box.x + box.width - kMargin - c.labelWidth - 2 * kGapX, c.antennaLeft + kLabelMinimumPart);
+    c.centre = c.antennaLeft + (c.antennaRight - c.antennaLeft) / 2;
+    return c;
+}
 
-    // The stack to scale; parts too small to see keep a few dots, and the rest share what is left.
-    const int stackTop = box.y + kMargin + 2 * lh;  // above: the upper cylinder's diameter
-    const int stackHeight =
-        std::max(box.y + box.height - kMargin - stackTop, static_cast<int>(parts.size()) * kLabelMinimumPart);
+// The scale the stack is drawn at, and the width a diameter is drawn at: to scale, a few dots at
+// least, never wider than the antenna's column.
+struct StackScale {
+    double scale;
+    int antennaWidth;
+    int width(double diameter) const {
+        return std::clamp(static_cast<int>(std::lround(diameter * scale)), kLabelMinimumPart, antennaWidth);
+    }
+};
+
+// Stands the parts one below the other from `stackTop`, to scale within `stackHeight` and the
+// antenna's width; parts too small to see keep a few dots, and the rest share what is left.
+StackScale stackToScale(std::vector<Part>& parts, int stackTop, int stackHeight, int antennaWidth) {
     double widest = 0.0;
     double total = 0.0;
     for (const Part& part : parts) {
@@ -461,13 +482,14 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
         y -= cut;
         for (std::size_t j = i + 1; j < parts.size(); ++j) parts[j].top -= cut;
     }
-    auto drawnWidth = [&](double diameter) {
-        return std::clamp(static_cast<int>(std::lround(diameter * scale)), kLabelMinimumPart, antennaWidth);
-    };
+    return {scale, antennaWidth};
+}
 
-    auto& items = out.items;
+// The cylinders as metal, the spacings and leads as wire, the coils as their turns.
+void drawParts(std::vector<PageItem>& items, const std::vector<Part>& parts, const StackScale& stack,
+               int centre, int finestPitch) {
     for (const Part& part : parts) {
-        const int width = drawnWidth(part.diameter);
+        const int width = stack.width(part.diameter);
         switch (part.kind) {
             case Part::Cylinder:
                 items.push_back(cylinder(centre - width / 2, part.top, width, part.drawnHeight));
@@ -481,10 +503,14 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
                 break;
         }
     }
+}
 
-    // The upper cylinder's diameter above it.
-    const Part& upper = parts.front();
-    const int upperWidth = drawnWidth(upper.diameter);
+// The upper cylinder's diameter above it: extension lines, the dimension line with its arrow
+// heads, the value centred over it.
+void diameterDimension(std::vector<PageItem>& items, const Part& upper, const StackScale& stack, int centre,
+                       const std::string& diameterText, const DrawingBox& box) {
+    const int lh = lineHeight();
+    const int upperWidth = stack.width(upper.diameter);
     const int diameterY = upper.top - lh / 2;
     const int upperLeft = centre - upperWidth / 2;
     items.push_back(LineItem{upperLeft, upper.top - 10, upperLeft, diameterY - 40, 4, kDimension});
@@ -501,46 +527,53 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
                                   {upperLeft + upperWidth - head, diameterY + 20}},
                                  6,
                                  kDimension});
-    const std::string diameterText = f.length(magnitude(design, CD));
     const int diameterWidth = textWidth(diameterText, kLabel);
     items.push_back(text(
         std::clamp(centre - diameterWidth / 2, box.x, std::max(box.x + box.width - diameterWidth, box.x)),
         diameterY - lh - 20, diameterWidth, diameterText, kLabel));
+}
 
-    // The chain of lengths down the left of the antenna, from the top of the upper cylinder to
-    // the bottom of the lower one, and the overall length beside it.
-    const int chainEnd = 5;
+// The chain of lengths down the left of the antenna, from the top of the upper cylinder to the
+// bottom of the lower one, each length's text beside its link, and the overall length beside
+// the chain.
+void lengthDimensions(std::vector<PageItem>& items, const std::vector<Part>& parts, const Columns& c,
+                      const std::string& overallText, const DrawingBox& box) {
+    const int lh = lineHeight();
     const int chainTop = parts[0].top;
-    const int chainBottom = parts[chainEnd - 1].top + parts[chainEnd - 1].drawnHeight;
+    const int chainBottom = parts[kChainParts - 1].top + parts[kChainParts - 1].drawnHeight;
     std::vector<int> starts, heights;
-    for (int i = 0; i < chainEnd; ++i) {
-        const Part& part = parts[static_cast<std::size_t>(i)];
-        items.push_back(LineItem{antennaLeft - 10, part.top, chainLine - 30, part.top, 4, kDimension});
-        verticalArrows(items, chainLine, part.top, part.top + part.drawnHeight, 6, kDimension);
+    for (std::size_t i = 0; i < kChainParts; ++i) {
+        const Part& part = parts[i];
+        items.push_back(LineItem{c.antennaLeft - 10, part.top, c.chainLine - 30, part.top, 4, kDimension});
+        verticalArrows(items, c.chainLine, part.top, part.top + part.drawnHeight, 6, kDimension);
         starts.push_back(part.top + part.drawnHeight / 2 - lh / 2);
         heights.push_back(lh);
     }
-    items.push_back(LineItem{antennaLeft - 10, chainBottom, chainLine - 30, chainBottom, 4, kDimension});
+    items.push_back(LineItem{c.antennaLeft - 10, chainBottom, c.chainLine - 30, chainBottom, 4, kDimension});
     spreadApart(starts, heights, 0, box.y, box.y + box.height - lh);
-    for (int i = 0; i < chainEnd; ++i) {
-        items.push_back(text(chainLine - kGapX - chainWidth, starts[static_cast<std::size_t>(i)], chainWidth,
-                             parts[static_cast<std::size_t>(i)].chain, kLabel, platform::Align::Right));
+    for (std::size_t i = 0; i < kChainParts; ++i) {
+        items.push_back(text(c.chainLine - kGapX - c.chainWidth, starts[i], c.chainWidth, parts[i].chain,
+                             kLabel, platform::Align::Right));
     }
-    items.push_back(LineItem{chainLine - 30, chainTop, overallLine - 30, chainTop, 4, kDimension});
-    items.push_back(LineItem{chainLine - 30, chainBottom, overallLine - 30, chainBottom, 4, kDimension});
-    verticalArrows(items, overallLine, chainTop, chainBottom, 8, kDimension);
+    items.push_back(LineItem{c.chainLine - 30, chainTop, c.overallLine - 30, chainTop, 4, kDimension});
+    items.push_back(LineItem{c.chainLine - 30, chainBottom, c.overallLine - 30, chainBottom, 4, kDimension});
+    verticalArrows(items, c.overallLine, chainTop, chainBottom, 8, kDimension);
     const int overallY =
         std::clamp((chainTop + chainBottom) / 2 - lh, box.y, std::max(box.y + box.height - 2 * lh, box.y));
-    items.push_back(text(overallLine - kGapX - overallWidth, overallY, overallWidth, "Overall", kLabel,
+    items.push_back(text(c.overallLine - kGapX - c.overallWidth, overallY, c.overallWidth, "Overall", kLabel,
                          platform::Align::Right));
-    items.push_back(text(overallLine - kGapX - overallWidth, overallY + lh, overallWidth, overallText,
+    items.push_back(text(c.overallLine - kGapX - c.overallWidth, overallY + lh, c.overallWidth, overallText,
                          kLabelBold, platform::Align::Right));
+}
 
-    // Each named part's label on the right, joined to it by a leader.
-    const int labelX = antennaRight + 2 * kGapX;
+// Each named part's label on the right, its title in bold over its details, joined to the part
+// by a leader; the labels moved apart where the parts stand closer than they.
+void partLabels(std::vector<PageItem>& items, const std::vector<Part>& parts, const Columns& c,
+                const StackScale& stack, const DrawingBox& box) {
+    const int lh = lineHeight();
+    const int labelX = c.antennaRight + 2 * kGapX;
     std::vector<const Part*> named;
-    starts.clear();
-    heights.clear();
+    std::vector<int> starts, heights;
     for (const Part& part : parts) {
         if (part.title.empty()) continue;
         named.push_back(&part);
@@ -551,14 +584,41 @@ LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, c
     spreadApart(starts, heights, lh / 3, box.y, box.y + box.height);
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Part& part = *named[i];
-        const int partRight = centre + drawnWidth(part.diameter) / 2;
+        const int partRight = c.centre + stack.width(part.diameter) / 2;
         items.push_back(LineItem{partRight + 15, part.top + part.drawnHeight / 2, labelX - 20,
                                  starts[i] + lh / 2, 4, kLeader});
-        items.push_back(text(labelX, starts[i], labelWidth, part.title, kLabelBold));
+        items.push_back(text(labelX, starts[i], c.labelWidth, part.title, kLabelBold));
         int lineY = starts[i];
         for (const auto& detail : part.details)
-            items.push_back(text(labelX, lineY += lh, labelWidth, detail, kLabel));
+            items.push_back(text(labelX, lineY += lh, c.labelWidth, detail, kLabel));
     }
+}
+
+}  // namespace
+
+LabelledDrawing labelledAntennaDrawing(const Record& design, UnitSystem units, const DrawingBox& box,
+                                       int finestPitch) {
+    const Proportions p = proportions(design);
+    const Formatter f{units};
+    finestPitch = std::max(finestPitch, 4);
+    std::vector<Part> parts = stackParts(design, p, f);
+    const std::string overallText = f.length(magnitude(design, TL));
+
+    LabelledDrawing out;
+    out.description = describeParts(parts, p.typical);
+
+    const Columns columns = columnsFor(parts, overallText, box);
+    const int stackTop = box.y + kMargin + 2 * lineHeight();  // above: the upper cylinder's diameter
+    const int stackHeight =
+        std::max(box.y + box.height - kMargin - stackTop, static_cast<int>(parts.size()) * kLabelMinimumPart);
+    const StackScale stack =
+        stackToScale(parts, stackTop, stackHeight, columns.antennaRight - columns.antennaLeft);
+
+    auto& items = out.items;
+    drawParts(items, parts, stack, columns.centre, finestPitch);
+    diameterDimension(items, parts.front(), stack, columns.centre, f.length(magnitude(design, CD)), box);
+    lengthDimensions(items, parts, columns, overallText, box);
+    partLabels(items, parts, columns, stack, box);
     if (p.typical) {
         items.push_back(text(box.x + kMargin, box.y + kMargin / 3, std::max(box.width - 2 * kMargin, 0),
                              "Not calculated yet: the parts in a typical proportion", kLabel));

@@ -4,8 +4,9 @@
 #include <QDate>
 #include <QLocale>
 
-#include "files/DesignFile.h"
+#include "files/DesignText.h"
 #include "files/FileText.h"
+#include "platform/files/ProfileFile.h"
 #include "shell/ProgramState.h"
 
 namespace vx::report {
@@ -30,9 +31,10 @@ ReportValues readReportValues(const ProfileRead& read, std::string printDate) {
 ReportValues readReportValues(const std::filesystem::path& designFile, std::string printDate) {
     if (designFile.empty())
         return readReportValues([](std::string_view) { return std::string(); }, std::move(printDate));
-    // One read of the file per key, as the profile functions do.
+    // The file read once; each key looked up in it as a read of its own would find it.
+    const platform::ProfileFile profile = platform::ProfileFile::read(designFile);
     return readReportValues(
-        [&designFile](std::string_view key) { return files::readDesignKey(designFile, key); },
+        [&profile](std::string_view key) { return profile.get(files::kDesignSection, key); },
         std::move(printDate));
 }
 

@@ -58,22 +58,18 @@ void provideRuntimeFolder() {
 }
 
 int runProgram(FullWindowDrag& drag, const std::function<void()>& mainMenu) {
-    // 1. The error manager: errors are values that each window shows itself, nothing to start.
-    // 2. The user file needs no declaring: each window opens it in the working folder of the
-    //    moment (creating it there), so nothing is opened or created here.
-    // 3. The settings manager and its bookkeeping.
+    // Only the settings' bookkeeping is set up here: errors are values that each window shows
+    // itself, and each window opens the user file of the working folder of the moment and
+    // closes it with itself.
     SettingsManager settings;
     settings.read();
     {
-        // 4. Full-window drag off while the program runs, if it is on.
+        // Full-window drag is off while the main menu, and every window inside it, runs.
         DragOffWhileRunning dragOff(drag);
-        // 5. The main menu; every other window runs inside it.
         if (mainMenu) mainMenu();
-        // 6. Full-window drag back on, when step 4 switched it off.
     }
-    // 7. The settings manager writes its bookkeeping; the program goes on without it.
+    // The settings' bookkeeping written back; the program ends well without it.
     if (auto written = settings.write(); !written) std::cerr << "vx: " << written.reason() << "\n";
-    // 8. The user file closes with the last window that holds it; nothing is left to release.
     return 0;
 }
 

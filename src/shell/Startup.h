@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's main routine: prepares the program-wide state, runs the main menu until it
-// closes, then releases everything in the reverse order.
+// The program's main routine: reads the settings' bookkeeping, runs the main menu until it
+// closes with full-window drag off, then writes the bookkeeping back.
 
 #include <functional>
 

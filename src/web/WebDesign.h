@@ -56,7 +56,7 @@ public:
     std::string calcLines() const;
 
     // A design file's bytes loaded as the window loads one; gives the unit key. Nothing is
-    // recalculated: the page does that next, as the window's queued key does.
+    // recalculated: the page does that next, as the window's queued recalculation does.
     int openFile(std::string_view bytes);
     // The design file a save writes into a new file, its name, and vx.csv as a first save
     // creates it: the header line and the design's line with the designer's name.

@@ -29,6 +29,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/widgets/Accessible.h"
 #include "platform/widgets/ResultTable.h"
+#include "shell/ProgramState.h"
 #include "windows/DesignField.h"
 #include "windows/DesignLayout.h"
 #include "windows/DesignWindow.h"
@@ -60,10 +61,27 @@ constexpr std::array<ExportKind, 4> kExports{{
     {SweepButton::ExportPdf, "Export PDF...", "Export the chart as PDF", "PDF documents", "pdf"},
 }};
 
+// A group of radio buttons, one of them chosen, each with its id in the group.
+QGroupBox* choiceBox(QWidget* column, const QString& title, QButtonGroup*& group, const QStringList& names,
+                     const std::vector<int>& ids, int chosen) {
+    auto* box = new QGroupBox(title, column);
+    auto* choices = new QVBoxLayout(box);
+    choices->setContentsMargins(6, 2, 6, 2);
+    choices->setSpacing(0);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < names.size(); ++i) {
+        auto* choice = new QRadioButton(names[i], box);
+        group->addButton(choice, ids[static_cast<std::size_t>(i)]);
+        choices->addWidget(choice);
+    }
+    group->button(chosen)->setChecked(true);
+    return box;
+}
+
 }  // namespace
 
 void runBandSweep(QWidget* parent) {
-    const std::optional<LastDesign>& last = lastDesign();
+    const std::optional<shell::LastDesign>& last = shell::programState().lastDesign;
     BandSweepWindow window(parent, last ? last->record : Record{}, last ? last->units : UnitSystem::Imperial,
                            last.has_value());
     window.exec();
@@ -109,59 +127,71 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     setWindowIcon(programIcon());
     setFont(windowFont());
 
+    // On the left the entries, scrolling when the window is lower than they are, and below them
+    // the buttons, always in sight; on the right the table over the chart.
     auto* outer = new QHBoxLayout(this);
-    // The entries' column scrolls up and down when the window is lower than it.
-    auto* leftScroll = new QScrollArea(this);
-    leftScroll->setObjectName(QStringLiteral("entriesColumn"));
-    leftScroll->setFrameShape(QFrame::NoFrame);
-    leftScroll->setFocusPolicy(Qt::NoFocus);
-    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    leftScroll->setWidgetResizable(true);
-    auto* leftColumn = new QWidget(leftScroll);
-    auto* left = new QVBoxLayout(leftColumn);
-    left->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(leftScroll, 0);
+    auto* left = new QVBoxLayout;
+    QScrollArea* entries = buildEntriesColumn(fromDesignWindow);
+    QWidget* buttons = buildButtons();
+    entries->setFixedWidth(
+        std::max(entries->widget()->sizeHint().width() + entries->verticalScrollBar()->sizeHint().width(),
+                 buttons->sizeHint().width()));
+    buttons->setFixedWidth(entries->width());
+    left->addWidget(entries, 1);
+    left->addWidget(buttons, 0);
+    outer->addLayout(left, 0);
+    outer->addWidget(buildResults(), 1);
 
-    auto* heading = new QLabel(QStringLiteral("Design entries"), leftColumn);
+    connectChoices();
+    relabel();
+    // At its size where the screen has room, else as large as the screen lets it.
+    openWithinScreen(this, QSize(1180, 780));
+}
+
+QScrollArea* BandSweepWindow::buildEntriesColumn(bool fromDesignWindow) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("entriesColumn"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget(scroll);
+    auto* left = new QVBoxLayout(column);
+    left->setContentsMargins(0, 0, 0, 0);
+
+    auto* heading = new QLabel(QStringLiteral("Design entries"), column);
     heading->setFont(windowFont(10, true));
     left->addWidget(heading);
     source_ = new QLabel(fromDesignWindow
                              ? QStringLiteral("The entries of the last design window used. Change them here "
                                               "as you like; F is each band's centre.")
                              : QStringLiteral("Type the entries of a design; F is each band's centre."),
-                         leftColumn);
+                         column);
     source_->setObjectName(QStringLiteral("sourceNote"));
     source_->setWordWrap(true);
     source_->setMaximumWidth(330);
     left->addWidget(source_);
 
-    const auto choices = [&](const QString& title, QButtonGroup*& group, const QStringList& names,
-                             const std::vector<int>& ids, int chosen) {
-        auto* box = new QGroupBox(title, leftColumn);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(6, 2, 6, 2);
-        column->setSpacing(0);
-        group = new QButtonGroup(box);
-        for (int i = 0; i < names.size(); ++i) {
-            auto* choice = new QRadioButton(names[i], box);
-            group->addButton(choice, ids[static_cast<std::size_t>(i)]);
-            column->addWidget(choice);
-        }
-        group->button(chosen)->setChecked(true);
-        left->addWidget(box);
-    };
-    choices(QStringLiteral("Unit system"), unitButtons_,
-            {QStringLiteral("&Imperial (inches)"), QStringLiteral("&Metric (millimetres)")}, {0, 1},
-            units_ == UnitSystem::Metric ? 1 : 0);
+    left->addWidget(choiceBox(column, QStringLiteral("Unit system"), unitButtons_,
+                              {QStringLiteral("&Imperial (inches)"), QStringLiteral("&Metric (millimetres)")},
+                              {0, 1}, units_ == UnitSystem::Metric ? 1 : 0));
     QStringList regionNames;
     for (Region region : kRegions) regionNames << qs(form::regionName(region));
-    choices(QStringLiteral("ITU region"), regionButtons_, regionNames, {1, 2, 3}, regionNumber(region_));
+    left->addWidget(choiceBox(column, QStringLiteral("ITU region"), regionButtons_, regionNames, {1, 2, 3},
+                              regionNumber(region_)));
+    left->addLayout(buildEntryForm(column));
+    buildPlotList(column, left);
+    scroll->setWidget(column);
+    return scroll;
+}
 
+QFormLayout* BandSweepWindow::buildEntryForm(QWidget* column) {
+    // Every entry of the design window but F, which is each band's centre.
     auto* form = new QFormLayout;
     for (const FieldRow& row : designFieldRows()) {
         if (fieldDef(row.field).role != Role::In || row.field == F) continue;
-        auto* label = new QLabel(leftColumn);
-        auto* field = new DesignField(row.field, true, leftColumn);
+        auto* label = new QLabel(column);
+        auto* field = new DesignField(row.field, true, column);
         field->setBaseTip(qs(row.tip));
         field->showValue(entries_[row.field], entries_.saturated(row.field));
         label->setBuddy(field);
@@ -170,12 +200,14 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
         entryLabels_[row.field] = label;
         form->addRow(label, field);
     }
-    left->addLayout(form);
+    return form;
+}
 
+void BandSweepWindow::buildPlotList(QWidget* column, QVBoxLayout* left) {
     auto* plotted =
-        new QLabel(QStringLiteral("&Plotted values (up to %1 at once):").arg(kMostPlotted), leftColumn);
+        new QLabel(QStringLiteral("&Plotted values (up to %1 at once):").arg(kMostPlotted), column);
     left->addWidget(plotted);
-    plotList_ = new QListWidget(leftColumn);
+    plotList_ = new QListWidget(column);
     plotList_->setAccessibleName(QStringLiteral("Plotted values"));
     plotList_->setMaximumWidth(330);
     plotted->setBuddy(plotList_);
@@ -191,16 +223,22 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     }
     plotList_->setMinimumHeight(plotList_->sizeHintForRow(0) * 6);
     left->addWidget(plotList_, 1);
-    plotNote_ = new QLabel(leftColumn);
+    plotNote_ = new QLabel(column);
     plotNote_->setObjectName(QStringLiteral("plotNote"));
     plotNote_->setWordWrap(true);
     plotNote_->setMaximumWidth(330);
     plotNote_->hide();
     left->addWidget(plotNote_);
+}
 
-    auto* buttons = new QGridLayout;
+QWidget* BandSweepWindow::buildButtons() {
+    // Made after the entries, so that Tab reaches them after the entries and before the table.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("sweepButtons"));
+    auto* buttons = new QGridLayout(strip);
+    buttons->setContentsMargins(0, 0, 0, 0);
     const auto addButton = [&](SweepButton id, const QString& caption, int row, int column) {
-        auto* b = new QPushButton(caption, leftColumn);
+        auto* b = new QPushButton(caption, strip);
         b->setAutoDefault(false);
         buttons_[id] = b;
         buttons->addWidget(b, row, column);
@@ -230,11 +268,10 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     }
     connect(addButton(SweepButton::Close, QStringLiteral("Close"), at / 2, 0), &QPushButton::clicked, this,
             &QDialog::reject);
-    left->addLayout(buttons);
-    leftScroll->setWidget(leftColumn);
-    leftScroll->setFixedWidth(leftColumn->sizeHint().width() +
-                              leftScroll->verticalScrollBar()->sizeHint().width());
+    return strip;
+}
 
+QSplitter* BandSweepWindow::buildResults() {
     auto* splitter = new QSplitter(Qt::Vertical, this);
     table_ = new platform::KeyboardTable(splitter);
     table_->setObjectName(QStringLiteral("sweepTable"));
@@ -250,20 +287,20 @@ void BandSweepWindow::buildWindow(bool fromDesignWindow) {
     chart_->setObjectName(QStringLiteral("sweepChart"));
     chart_->setMinimumHeight(300);
     splitter->setSizes({330, 450});
-    outer->addWidget(splitter, 1);
+    return splitter;
+}
 
+void BandSweepWindow::connectChoices() {
     connect(unitButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) setUnits(id == 1 ? UnitSystem::Metric : UnitSystem::Imperial);
     });
     connect(regionButtons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        Q_ASSERT(id >= 1 && id <= static_cast<int>(std::size(kRegions)));  // the ids choiceBox gave
         if (on) setRegion(kRegions[static_cast<std::size_t>(id - 1)]);
     });
     connect(plotList_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { plotChanged(plotList_->row(item)); });
     connect(chart_, &BandChart::plottedChanged, this, &BandSweepWindow::showPlotNote);
-    relabel();
-    // At its size where the screen has room, else as large as the screen lets it.
-    openWithinScreen(this, QSize(1180, 780));
 }
 
 void BandSweepWindow::plotChanged(int row) {

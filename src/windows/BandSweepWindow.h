@@ -14,12 +14,16 @@
 #include "windows/BandChart.h"
 
 class QButtonGroup;
+class QFormLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QSplitter;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace vx::windows {
 
@@ -73,6 +77,13 @@ public:
 
 private:
     void buildWindow(bool fromDesignWindow);
+    // The pieces of the window, in the order Tab reaches them.
+    QScrollArea* buildEntriesColumn(bool fromDesignWindow);
+    QFormLayout* buildEntryForm(QWidget* column);
+    void buildPlotList(QWidget* column, QVBoxLayout* left);
+    QWidget* buildButtons();
+    QSplitter* buildResults();
+    void connectChoices();
     void entryAccepted(Field field);
     void recalculate();
     void fillTable();

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -94,7 +93,7 @@ private:
     UnitSystem units_ = UnitSystem::Imperial;
 };
 
-CheckTab::CheckTab(UnitSystem units, QLineEdit* factorField, QWidget* parent)
+CheckTab::CheckTab(UnitSystem units, DesignField* factorField, QWidget* parent)
     : QWidget(parent), units_(units), factorField_(factorField) {
     setObjectName(QStringLiteral("check"));
     const DialogUnits du(windowFont());
@@ -395,13 +394,7 @@ void CheckTab::showCalibration() {
 
 void CheckTab::applyFactor() {
     if (!calibration_ || factorField_ == nullptr) return;
-    // Typed and accepted with Enter, so the window checks and recalculates as for the user's own.
-    factorField_->selectAll();
-    factorField_->insert(QString::fromStdString(calibration_->factor.toFixed(2)));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(factorField_, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(factorField_, &release);
+    factorField_->enter(QString::fromStdString(calibration_->factor.toFixed(2)));
 }
 
 }  // namespace vx::windows

@@ -31,6 +31,7 @@ namespace vx::windows {
 
 inline constexpr std::string_view kCheckTab = "   Check";  // led in by blanks, as the other pages
 
+class DesignField;
 class DrawingView;
 class MeasurementsSection;
 class ModelSection;
@@ -39,9 +40,10 @@ class CheckTab : public QWidget {
     Q_OBJECT
 
 public:
-    // `factorField` is the window's ?FAC: Apply types the factor found into it and accepts it,
-    // as the user would. The tab shows an empty design until the first recalculation.
-    CheckTab(UnitSystem units, QLineEdit* factorField, QWidget* parent = nullptr);
+    // `factorField` is the window's ?FAC: Apply enters the factor found into it
+    // (DesignField::enter), so the window checks and recalculates as for the user's own. The tab
+    // shows an empty design until the first recalculation.
+    CheckTab(UnitSystem units, DesignField* factorField, QWidget* parent = nullptr);
 
     // The design as a recalculation in `units` left it; redraws and checks it again.
     void showDesign(const Record& design, UnitSystem units);
@@ -75,7 +77,7 @@ private:
 
     Record design_;
     UnitSystem units_;
-    QLineEdit* factorField_;
+    DesignField* factorField_;
     DrawingView* drawing_ = nullptr;
     QVBoxLayout* sections_ = nullptr;
     platform::ResultTable* coilTable_ = nullptr;  // column 1 the tuning coil, 2 the source coil

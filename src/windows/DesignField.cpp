@@ -183,13 +183,24 @@ void DesignField::pasteText(const QString& text) {
     insert(trimmed);
 }
 
+void DesignField::enter(const QString& text) {
+    if (!typed_) return;
+    if (!isReadOnly()) {
+        selectAll();
+        if (takes(text)) insert(text);
+    }
+    accept();
+}
+
+void DesignField::accept() {
+    acceptedChange_ = changed_;
+    changed_ = false;
+    emit accepted(field_);
+}
+
 void DesignField::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && typed_) {
-        acceptedChange_ = changed_;
-        changed_ = false;
-        emit accepted(field_);
-    }
+    if (enter && typed_) accept();
     if (typed_ && !isReadOnly()) {
         if (event->matches(QKeySequence::Paste)) {
             pasteText(QGuiApplication::clipboard()->text());

@@ -2,8 +2,9 @@
 #pragma once
 // One field of the design window: shows a value through its numeric picture, takes typing as
 // the picture and the field's capacity allow, and reports the two events the window handles: a
-// value accepted (Enter, or leaving the field after a change) and any selection of the field
-// (focus or mouse press), which the read-only coil fields react to.
+// value accepted (Enter, leaving the field after a change, or a value entered for the user with
+// enter()) and any selection of the field (focus or mouse press), which the read-only coil fields
+// react to.
 //
 // A key the field refuses is refused visibly (the desktop's beep and a tip at the field saying
 // what it takes), and so is every key typed after it at that place, until the cursor moves or the
@@ -81,6 +82,9 @@ public:
 
     // Text as the clipboard would give it, trimmed and then taken or refused as typing is.
     void pasteText(const QString& text);
+    // Text typed over the whole field and accepted, as typing it and pressing Enter would: taken
+    // or refused by the picture as typing is, then the acceptance the window checks.
+    void enter(const QString& text);
     // The tip of the last refusal, empty when the field has refused nothing since it was shown.
     const QString& refusalTip() const { return refusalTip_; }
 
@@ -99,6 +103,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Enter's part: the acceptance, carrying the typing since the field was last shown.
+    void accept();
     bool takes(const QString& inserted);
     // following: a key after a refused one, held back for the same reason.
     void refuse(EntryProblem problem, bool following = false);

@@ -2,7 +2,6 @@
 #include "windows/DesignWindow.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -109,17 +108,10 @@ void runDesignWindow(QWidget* parent, vx::UnitSystem units, const Record& entrie
     window.exec();
 }
 
-std::optional<LastDesign>& lastDesign() {
-    static std::optional<LastDesign> last;
-    return last;
-}
-
 DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
     : QDialog(parent), units_(units), variant_(unitVariant(units)), launcher_(&platform::desktopLauncher()) {
     platform::installAccessibility();
-    // Opening, steps 1 to 3; the open dialog follows once the window shows.
-    record_ = Record{};
-    currentFile_.clear();
+    // The window opens on an empty design and no file; the open dialog follows once it shows.
     setFont(windowFont());
     buildWindow();
     shell::programState().unitFlag = variant_.unitFlagOnOpening;
@@ -132,7 +124,7 @@ DesignWindow::DesignWindow(QWidget* parent, UnitSystem units)
 DesignWindow::~DesignWindow() {
     for (const FieldDef& def : fieldTable()) {
         if (def.role == Role::In && !record_[def.field].isZero()) {
-            lastDesign() = LastDesign{record_, calculationUnits()};
+            shell::programState().lastDesign = shell::LastDesign{record_, calculationUnits()};
             break;
         }
     }
@@ -438,7 +430,7 @@ void DesignWindow::showEvent(QShowEvent* event) {
                 // Held to the check as a typed factor is: none refused is saved or reported.
                 factorRefused_ = !factorInRange(record_.get(Field::FAC));
                 showFields();
-                queueKey(shortcutKey(ButtonId::Recalc));
+                queueButton(ButtonId::Recalc);
                 return;
             }
             chooseDesign(true);
@@ -447,7 +439,7 @@ void DesignWindow::showEvent(QShowEvent* event) {
 }
 
 void DesignWindow::keyPressEvent(QKeyEvent* event) {
-    // A queued key that reached the window itself rather than its shortcut still runs it.
+    // A button's key that reached the window itself rather than its shortcut still runs it.
     if (event->modifiers() == Qt::NoModifier) {
         for (const ShortcutDef& s : designShortcuts()) {
             if (event->key() == s.key) {
@@ -460,8 +452,10 @@ void DesignWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void DesignWindow::queueKey(Qt::Key key) {
-    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+void DesignWindow::queueButton(ButtonId id) {
+    // After the event that asked for it, as a press of the button's key would run.
+    QMetaObject::invokeMethod(
+        this, [this, id] { buttonPressed(id); }, Qt::QueuedConnection);
 }
 
 void DesignWindow::updateStep() {
@@ -493,7 +487,7 @@ void DesignWindow::fieldAccepted(Field field) {
     } else {
         edit->showValue(record_.get(field), record_.saturated(field));
     }
-    if (rule.recalculate) queueKey(shortcutKey(ButtonId::Recalc));
+    if (rule.recalculate) queueButton(ButtonId::Recalc);
 }
 
 bool DesignWindow::factorPasses(Field field) {
@@ -553,7 +547,7 @@ void DesignWindow::buttonPressed(ButtonId id) {
             break;
         case ButtonId::HelpForum:
             updateStep();
-            queueKey(shortcutKey(ButtonId::Forum));
+            queueButton(ButtonId::Forum);
             break;
     }
 }
@@ -629,7 +623,7 @@ void DesignWindow::loadCurrentFile() {
     edited_ = false;
     reactToUnitKey(*unitKey);
     showFields();
-    queueKey(shortcutKey(ButtonId::Recalc));
+    queueButton(ButtonId::Recalc);
 }
 
 void DesignWindow::reactToUnitKey(int unitKey) {

@@ -37,15 +37,6 @@ void runDesignWindow(QWidget* parent, vx::UnitSystem units);
 // The same on these entries, recalculated, instead of the open dialog.
 void runDesignWindow(QWidget* parent, vx::UnitSystem units, const Record& entries);
 
-// The design of the last design window used (one whose entries were not all zero when it
-// closed) and the unit system it computed in: where the band sweep starts. Program-wide, as
-// the unit flag is (a test puts it back).
-struct LastDesign {
-    Record record;
-    UnitSystem units;
-};
-std::optional<LastDesign>& lastDesign();
-
 class DesignWindow : public QDialog {
     Q_OBJECT
 
@@ -116,7 +107,8 @@ private:
     void loadCurrentFile();
     void reactToUnitKey(int unitKey);
     void updateStep();
-    void queueKey(Qt::Key key);
+    // Runs the button's action once the current event is over.
+    void queueButton(ButtonId id);
     bool factorPasses(Field field);
     // Whether the factor in the field was refused and is still what the record holds.
     bool factorRefused() const;

@@ -47,7 +47,7 @@ struct Constants {
     Decimal n360 = Decimal::fromInt(360);
     Decimal n1000 = Decimal::fromInt(1000);
     Decimal n1000000 = Decimal::fromInt(1000000);
-    Decimal inchesPerMillimetre = *Decimal::fromText("25.4");
+    Decimal millimetresPerInch = *Decimal::fromText("25.4");
     Decimal k0546 = *Decimal::fromText("0.546");
     Decimal k206 = *Decimal::fromText("2.06");
     Decimal inchesPerMetre = *Decimal::fromText("39.37");
@@ -223,7 +223,7 @@ void sourceCoilWireLength(Record& r) {
 }  // namespace
 
 Decimal unitDivisor(UnitSystem units) {
-    return units == UnitSystem::Metric ? k().inchesPerMillimetre : k().n1;
+    return units == UnitSystem::Metric ? k().millimetresPerInch : k().n1;
 }
 
 Decimal coilTurns(const Decimal& inductance, const Decimal& spacing, const Decimal& diameter,

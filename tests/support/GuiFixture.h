@@ -59,7 +59,6 @@ protected:
         inWork_.reset();
         vx::shell::programState() = {};
         vx::windows::reportHooks() = {};
-        vx::windows::lastDesign().reset();
     }
 
     vx::windows::DialogScript& dialogs() { return *script_; }

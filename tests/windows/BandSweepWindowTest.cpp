@@ -25,6 +25,7 @@
 #include "DesignWindowTestSupport.h"
 #include "calc/Picture.h"
 #include "files/FileText.h"
+#include "shell/ProgramState.h"
 #include "support/AccessibleTexts.h"
 #include "support/CsvText.h"
 #include "support/ProgramRun.h"
@@ -135,7 +136,7 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
     for (const Case c : {Case{UnitSystem::Metric, true}, Case{UnitSystem::Imperial, true},
                          Case{UnitSystem::Imperial, false}}) {
         SCOPED_TRACE(static_cast<int>(c.units) * 2 + c.used);
-        vx::windows::lastDesign().reset();
+        vx::shell::programState().lastDesign.reset();
         {
             // A design window opened and closed without an entry has not been used.
             dialogs().cancelFile();
@@ -153,7 +154,7 @@ TEST_F(BandSweepWindowTest, StartsFromTheLastDesignWindowUsedThroughTheMainMenu)
                 settle();
             }
         }
-        EXPECT_EQ(vx::windows::lastDesign().has_value(), c.used);
+        EXPECT_EQ(vx::shell::programState().lastDesign.has_value(), c.used);
 
         vx::windows::MainMenu menu;
         const auto modals = expectModals();
@@ -375,8 +376,8 @@ TEST_F(BandSweepWindowTest, ARowOpensInTheDesignWindowRecalculated) {
     click(w, SweepButton::OpenInDesign);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialogs().prompts().empty()) << "no open dialog";
-    ASSERT_TRUE(vx::windows::lastDesign().has_value());
-    EXPECT_EQ(vx::windows::lastDesign()->record[Field::F], *vx::Decimal::fromText("14.175"));
+    ASSERT_TRUE(vx::shell::programState().lastDesign.has_value());
+    EXPECT_EQ(vx::shell::programState().lastDesign->record[Field::F], *vx::Decimal::fromText("14.175"));
 }
 
 TEST_F(BandSweepWindowTest, EveryControlIsNamedAndTheTableIsATable) {
@@ -546,7 +547,8 @@ TEST_F(BandSweepWindowTest, TheRegionAndTheUnitsAreRadioButtonsTheArrowsChoose) 
     EXPECT_EQ(w.units(), UnitSystem::Metric);
 }
 
-// The window opens within the screen, and its entries scroll where the screen is low.
+// The window opens within the screen, and its entries scroll where the screen is low, its buttons
+// not.
 TEST_F(BandSweepWindowTest, OpensWithinTheScreen) {
     BandSweepWindow w(nullptr, firstExample(), UnitSystem::Imperial, true);
     w.show();
@@ -555,14 +557,24 @@ TEST_F(BandSweepWindowTest, OpensWithinTheScreen) {
     EXPECT_LE(w.width() + 16, available.width());
     EXPECT_LE(w.height() + 40, available.height());
     EXPECT_EQ(w.size(), vx::windows::fittedSize(QSize(1180, 780), available));
-    // Close, the last control of the entries' column, is reached by scrolling it.
+    // The entries scroll; the buttons stand below them, in sight wherever the entries are
+    // scrolled to.
     auto* column = w.findChild<QScrollArea*>("entriesColumn");
     ASSERT_NE(column, nullptr);
-    QPushButton* close = w.button(SweepButton::Close);
-    column->ensureWidgetVisible(close);
-    settle();
-    const QPoint inColumn = close->mapTo(column->viewport(), QPoint(0, 0));
-    EXPECT_TRUE(column->viewport()->rect().contains(QRect(inColumn, close->size())));
+    ASSERT_GT(column->verticalScrollBar()->maximum(), 0) << "the screen is meant to be too low";
+    for (int scrolled : {0, column->verticalScrollBar()->maximum()}) {
+        column->verticalScrollBar()->setValue(scrolled);
+        settle();
+        for (SweepButton id :
+             {SweepButton::Columns, SweepButton::OpenInDesign, SweepButton::ExportCsv, SweepButton::ExportPng,
+              SweepButton::ExportSvg, SweepButton::ExportPdf, SweepButton::Close}) {
+            QPushButton* b = w.button(id);
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_FALSE(column->isAncestorOf(b));
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+        }
+    }
 }
 
 // At most four values are plotted at once, two value axes on either side, every tick label and

@@ -26,6 +26,7 @@
 #include "support/TempFolder.h"
 #include "support/TestFiles.h"
 #include "windows/CheckTab.h"
+#include "windows/DesignField.h"
 #include "windows/ModelSection.h"
 
 using vx::Field;
@@ -216,6 +217,38 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
         const QRect r(child->mapTo(within, QPoint(0, 0)), child->size());
         EXPECT_TRUE(within->rect().contains(r)) << child->objectName().toStdString();
     }
+}
+
+// Apply enters the factor as typing it and pressing Enter would: the window's check takes it,
+// so a factor refused before no longer holds back a save.
+TEST_F(CheckTabTest, ApplyPutsARefusedFactorRightThroughTheWindowsCheck) {
+    openOnCheck(UnitSystem::Imperial);
+    window().tabs()->setCurrentIndex(0);
+    settle();
+    dialogs().answer(vx::windows::Answer::Ok);
+    typeInto(Field::FAC, "150");
+    QTest::keyClick(edit(Field::FAC), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(dialogs().messages(),
+              QStringList{"Invalid figure. Valid values are between\n1 and 99. Please re-enter"});
+    dialogs().clear();
+
+    window().tabs()->setCurrentIndex(2);
+    settle();
+    auto* check = qobject_cast<vx::windows::CheckTab*>(window().tabs()->currentWidget());
+    ASSERT_NE(check, nullptr);
+    QTest::keyClicks(check->turnsField(), "28.5");
+    press("Find Factor");
+    const int before = window().recalculationCount();
+    press("Apply");
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(window().recalculationCount(), before + 1);
+    EXPECT_EQ(window().record().get(Field::FAC).toPlainText(), "2.15");
+    EXPECT_FALSE(qobject_cast<vx::windows::DesignField*>(edit(Field::FAC))->changedByUser());
+    window().buttonPressed(vx::windows::ButtonId::Save);
+    settle();
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_NE(vx::testing::slurp(workDir() / "726.ini").find("\r\nFAC=2.15\r\n"), std::string::npos);
 }
 
 TEST_F(CheckTabTest, MetricWindowLabelsInMillimetresAndRedrawsOnEveryRecalculation) {

@@ -67,7 +67,7 @@ TEST_F(DesignWindowKeyboardTest, EnterOnAnUntouchedFieldKeepsTheStoredPlaces) {
         QTest::keyClick(edit(field), Qt::Key_Return);
         settle();
     }
-    EXPECT_EQ(w.recalculationCount(), before + 1);  // ?WD queues F3; ?F sets nothing off
+    EXPECT_EQ(w.recalculationCount(), before + 1);  // ?WD queues a recalculation; ?F sets nothing off
     EXPECT_EQ(w.record().get(Field::WD).toPlainText(), "0.0405");
     EXPECT_EQ(w.record().get(Field::F).toPlainText(), "7.1236");
 }

@@ -233,7 +233,7 @@ TEST_F(DesignWindowTest, RatioRunsTheCylinderLengthBeforeTheQueuedRecalculation)
     EXPECT_EQ(shown(Field::CCL), "14.0");
 }
 
-// Selecting a read-only coil field recomputes from what is stored, before any queued key.
+// Selecting a read-only coil field recomputes from what is stored, before any queued recalculation.
 TEST_F(DesignWindowTest, SelectingTheCoilFieldsRunsTheirPartialRecalculations) {
     using enum Field;
     struct Case {

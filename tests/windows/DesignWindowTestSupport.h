@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving a design window in a test: open it with a scripted open dialog, type into its
-// fields as a user would, and let the queued key presses run.
+// fields as a user would, and let the queued recalculations run.
 
 #include <QApplication>
 #include <QEvent>
@@ -50,7 +50,7 @@ protected:
 
     DesignWindow& window() { return *window_; }
 
-    // Runs everything that is queued: the posted key presses and what they set off.
+    // Runs everything that is queued: the recalculations and what they set off.
     static void settle() {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::sendPostedEvents();
@@ -86,7 +86,7 @@ protected:
         QTest::keyClicks(e, text);
     }
 
-    // Types text and presses Enter, then lets the queued keys run.
+    // Types text and presses Enter, then lets what it queued run.
     void enter(vx::Field field, const QString& text) {
         typeInto(field, text);
         QTest::keyClick(edit(field), Qt::Key_Return);
