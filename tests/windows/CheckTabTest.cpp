@@ -223,7 +223,7 @@ TEST_F(CheckTabTest, ReadsTheDrawingAndTheCheckThroughAccessibleNamesAndAppliesT
 // so a factor refused before no longer holds back a save.
 TEST_F(CheckTabTest, ApplyPutsARefusedFactorRightThroughTheWindowsCheck) {
     openOnCheck(UnitSystem::Imperial);
-    window().tabs()->setCurrentIndex(0);
+    named<QTabWidget>(&window(), QStringLiteral("pages"))->setCurrentIndex(0);
     settle();
     dialogs().answer(vx::windows::Answer::Ok);
     typeInto(Field::FAC, "150");
@@ -233,11 +233,12 @@ TEST_F(CheckTabTest, ApplyPutsARefusedFactorRightThroughTheWindowsCheck) {
               QStringList{"Invalid figure. Valid values are between\n1 and 99. Please re-enter"});
     dialogs().clear();
 
-    window().tabs()->setCurrentIndex(2);
+    named<QTabWidget>(&window(), QStringLiteral("pages"))->setCurrentIndex(2);
     settle();
-    auto* check = qobject_cast<vx::windows::CheckTab*>(window().tabs()->currentWidget());
+    auto* check = qobject_cast<vx::windows::CheckTab*>(
+        named<QTabWidget>(&window(), QStringLiteral("pages"))->currentWidget());
     ASSERT_NE(check, nullptr);
-    QTest::keyClicks(check->turnsField(), "28.5");
+    QTest::keyClicks(named<QLineEdit>(check, QStringLiteral("measuredTurns")), "28.5");
     press("Find Factor");
     const int before = window().recalculationCount();
     press("Apply");
