@@ -359,20 +359,30 @@ TEST_F(BandSweepWindowTest, ARowOpensInTheDesignWindowRecalculated) {
     sweepTable(w)->selectRow(5);  // 20 m
     const auto modals = expectModals();
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        // The queued recalculation runs once the window stands.
-        QTimer::singleShot(50, [&] {
-            auto* d = qobject_cast<vx::windows::DesignWindow*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            seen = true;
-            EXPECT_EQ(d->units(), UnitSystem::Imperial);
-            EXPECT_EQ(d->recalculationCount(), 1);
-            EXPECT_EQ(d->record()[Field::F], *vx::Decimal::fromText("14.175"));
-            EXPECT_EQ(d->record()[Field::NT], w.rows()[5].design[Field::NT]);
-            EXPECT_EQ(vx::testing::fieldEditOf(d, Field::NT)->text(), "11.10");
-            d->close();
-        });
+    // The queued recalculation runs once the window stands: looked for until it has run (a busy
+    // machine may take a while), then the window is read and closed.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<vx::windows::DesignWindow*>(QApplication::activeModalWidget());
+        if (!d) {
+            if (++tries > 1000) {
+                poll.stop();
+                ADD_FAILURE() << "no design window";
+            }
+            return;
+        }
+        if (d->recalculationCount() == 0 && ++tries <= 1000) return;
+        poll.stop();
+        seen = true;
+        EXPECT_EQ(d->units(), UnitSystem::Imperial);
+        EXPECT_EQ(d->recalculationCount(), 1);
+        EXPECT_EQ(d->record()[Field::F], *vx::Decimal::fromText("14.175"));
+        EXPECT_EQ(d->record()[Field::NT], w.rows()[5].design[Field::NT]);
+        EXPECT_EQ(vx::testing::fieldEditOf(d, Field::NT)->text(), "11.10");
+        d->close();
     });
+    poll.start(10);
     click(w, SweepButton::OpenInDesign);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(dialogs().prompts().empty()) << "no open dialog";
